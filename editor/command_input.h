@@ -1,0 +1,90 @@
+#pragma once
+// The host's user input on the command line: point requests, keywords, Enter, cancel and entity
+// selection, each answered by one line of a LineSource and recorded in a Transcript. One object
+// holds the whole input state (the last point, the pending acedInitGet, the last keyword); there
+// is no state outside it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor/keyword_list.h"
+#include "editor/line_source.h"
+#include "editor/transcript.h"
+#include "host/acdb_ids.h"
+#include "host/acge.h"
+
+namespace fennimar {
+
+class DrawingDatabase;
+
+// Where the input ended while a request was asking: the last line read before the end.
+struct InputEnd {
+    std::string origin;
+    int lineNumber = 0;
+};
+
+class CommandInput {
+public:
+    explicit CommandInput(Transcript& transcript) : transcript_(transcript) {}
+
+    // The source the requests read; nullptr means the input has ended.
+    void setLineSource(LineSource* source) { source_ = source; }
+    [[nodiscard]] LineSource* lineSource() const { return source_; }
+
+    // Control bits (RSG_*) and keywords of the next request only.
+    void initGet(int controlBits, std::string_view keywords);
+    // Forgets a pending initGet (the command line does so between commands).
+    void clearInitGet();
+
+    // A point: RTNORM with the point, RTKWORD (see lastKeyword), RTNONE for Enter where allowed,
+    // RTCAN for a cancel or the end of the input. Invalid input is answered with a message and the
+    // same prompt again.
+    int getPoint(const AcGePoint3d* basePoint, std::string_view prompt, AcGePoint3d& result);
+
+    // One entity of model or paper space nearest to a picked point, within the square pick box
+    // of the given half-size around it: RTNORM with its id and the picked point; a point that
+    // hits nothing is answered with "Nothing found." and the prompt again; Enter gives RTERROR,
+    // a cancel or the end of the input RTCAN, a declared keyword RTKWORD.
+    int entSel(std::string_view prompt, DrawingDatabase& drawing, double pickBoxHalfSize,
+               AcDbObjectId& entity, AcGePoint3d& pickedPoint);
+
+    // The keyword of the last RTKWORD result, as declared to initGet.
+    [[nodiscard]] const std::string& lastKeyword() const { return lastKeyword_; }
+    // The host's LASTPOINT: the last point entered or picked.
+    [[nodiscard]] const AcGePoint3d& lastPoint() const { return lastPoint_; }
+    void setLastPoint(const AcGePoint3d& point) { lastPoint_ = point; }
+
+    // One line outside any request (the command line's "Command:" prompt): the end of the input
+    // here is the normal end of a run and is not marked.
+    std::optional<InputLine> readLine(std::string_view prompt);
+    // One line for a request of a command (a dialog, for instance): the end of the input here is
+    // marked as having ended inside the request.
+    std::optional<InputLine> readRequestLine(std::string_view prompt);
+
+    // Set when the input ended while a request was asking, until cleared.
+    [[nodiscard]] const std::optional<InputEnd>& endedInsideRequest() const {
+        return endedInsideRequest_;
+    }
+    void clearEndedInsideRequest() { endedInsideRequest_.reset(); }
+    // The last line read, for messages that name a place in the input.
+    [[nodiscard]] const InputEnd& lastPosition() const { return lastPosition_; }
+
+private:
+    struct Request {
+        int controlBits = 0;
+        KeywordList keywords;
+    };
+    // The pending initGet, consumed by the request that starts now.
+    Request takeRequest();
+
+    Transcript& transcript_;
+    LineSource* source_ = nullptr;
+    std::optional<Request> pending_;
+    std::string lastKeyword_;
+    AcGePoint3d lastPoint_;
+    std::optional<InputEnd> endedInsideRequest_;
+    InputEnd lastPosition_;
+};
+
+}  // namespace fennimar
