@@ -1,0 +1,30 @@
+#pragma once
+// The xrecords in an object's extension dictionary. Every call opens what it needs and closes
+// it again before it returns; nothing is kept between calls.
+
+#include <optional>
+#include <string_view>
+
+#include "host/acadstrc.h"
+#include "host/acdb_ids.h"
+#include "host/adsdef.h"
+
+namespace fennimar {
+
+// The id of the named entry of the object's extension dictionary; nothing when the object
+// cannot be opened, has no extension dictionary or no entry of that name.
+[[nodiscard]] std::optional<AcDbObjectId> findRecordEntry(AcDbObjectId owner,
+                                                          std::string_view entryName);
+[[nodiscard]] bool hasRecordEntry(AcDbObjectId owner, std::string_view entryName);
+
+// A copy of the chain of the named xrecord, which the caller owns; empty when the entry is
+// absent, is not an xrecord or holds no nodes.
+[[nodiscard]] ResbufChain copyRecordChain(AcDbObjectId owner, std::string_view entryName);
+
+// Stores a new xrecord holding a copy of the chain under the entry name, creating the extension
+// dictionary when the object has none; an entry of the same name is replaced. eOk, or the status
+// of the host operation that refused.
+Acad::ErrorStatus writeRecordChain(AcDbObjectId owner, std::string_view entryName,
+                                   const resbuf& chain);
+
+}  // namespace fennimar

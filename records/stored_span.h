@@ -1,0 +1,15 @@
+#pragma once
+// A span rebuilt from a cable that carries a span data record: bound to the cable, with the
+// stored parameters and attachment points. Nothing of the catenary is computed, and the pole
+// loads stay unset (read them with readLeftPoleLoad and its companions).
+
+#include "engine/catenary_span.h"
+#include "host/acdb_ids.h"
+
+namespace fennimar {
+
+// Never fails: a cable without a record gives -300 for every integer field, -1.0 for every
+// real field and (0, 0) for both points.
+[[nodiscard]] CatenarySpan spanFromStoredCable(AcDbObjectId cable);
+
+}  // namespace fennimar
