@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/acadstrc.h"
@@ -201,7 +202,9 @@ public:
     [[nodiscard]] const std::vector<Entry>& entries() const;
 
 private:
+    friend class fennimar::DrawingDatabase;
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> positions_;  // entry name -> index in entries_
 };
 
 // An object that holds a chain of typed values.
@@ -252,6 +255,7 @@ public:
 private:
     friend class fennimar::DrawingDatabase;
     std::vector<AcDbObjectId> records_;
+    std::unordered_map<std::string, AcDbObjectId> recordsByName_;  // by ASCII-lower-case name
 };
 
 // The working drawing. Our host's drawing database derives from it.

@@ -1,0 +1,297 @@
+#pragma once
+// Our host's drawing database: the objects of one drawing, their ids, handles, owners and open
+// states, and the access the DXF reader and writer, the picture and the runtime need.
+//
+// Ids are serial numbers of this database (AcDbObjectId(serial), from 1); an id never changes
+// meaning while the database lives. Each id is bound to one handle, unique in the drawing and
+// never reused; handles are given upward from the handle seed. An id may be bound to a handle
+// with no object behind it yet (getAcDbObjectId with createIfNotFound, or findOrReserveHandle):
+// opening it gives eNullObjectPointer until addObject puts an object under that handle.
+// Objects stay in the database once added; erasing only marks them.
+//
+// Every lookup by id, handle or entity name takes constant time; nothing but the explicit
+// iterations walks the objects.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "drawing/foreign_content.h"
+#include "host/acdb.h"
+
+namespace fennimar {
+
+// The host operations that failNext can make refuse once.
+enum class DatabaseFault {
+    openForRead,                // open for read (also AcDbDictionary::getAt, getBlockTable ...)
+    openForWrite,               // open for write, and upgradeOpen
+    appendEntity,               // AcDbBlockTableRecord::appendAcDbEntity
+    createExtensionDictionary,  // AcDbObject::createExtensionDictionary
+    setAt,                      // AcDbDictionary::setAt
+};
+
+class DrawingDatabase final : public AcDbDatabase {
+public:
+    // A new drawing: a block table holding "*Model_Space" and "*Paper_Space", and an empty
+    // named objects dictionary, all closed.
+    DrawingDatabase();
+    // A database with no objects at all and the handle seed 1, for a reader that builds the
+    // whole drawing itself.
+    [[nodiscard]] static std::unique_ptr<DrawingDatabase> createBlank();
+    ~DrawingDatabase() override;
+    DrawingDatabase(const DrawingDatabase&) = delete;
+    DrawingDatabase& operator=(const DrawingDatabase&) = delete;
+    DrawingDatabase(DrawingDatabase&&) = delete;
+    DrawingDatabase& operator=(DrawingDatabase&&) = delete;
+
+    // ---- The host's database --------------------------------------------------------------
+
+    Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) override;
+    // A known handle gives its id (also for an erased object). An unknown one gives, with
+    // createIfNotFound, a fresh id bound to it with no object behind it; without, eUnknownHandle
+    // and the null id, and nothing changes. The null handle gives eInvalidInput. xRefId is not
+    // used.
+    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
+                                      const AcDbHandle& handle,
+                                      Adesk::UInt32 xRefId = 0) override;
+    [[nodiscard]] AcDbObjectId blockTableId() const override { return blockTable_; }
+    [[nodiscard]] AcDbObjectId namedObjectsDictionaryId() const override {
+        return namedObjects_;
+    }
+    [[nodiscard]] AcDbObjectId modelSpaceId() const { return modelSpace_; }
+    [[nodiscard]] AcDbObjectId paperSpaceId() const { return paperSpace_; }
+
+    // ---- Opening and closing -------------------------------------------------------------
+
+    // Opens an object: any number of readers, or one writer. Refusals (object stays as it was,
+    // object set to nullptr):
+    //   eNullObjectId       the null id
+    //   eInvalidInput       an id that is not of this database, or mode kForNotify
+    //   eNullObjectPointer  an id bound to a handle with no object behind it
+    //   eWasErased          an erased object, unless openErased
+    //   eWasOpenForWrite    the object is open for write (for read or for write)
+    //   eWasOpenForRead     opening for write while it is open for read
+    // close() on the object ends one open; upgradeOpen works for the sole reader only.
+    Acad::ErrorStatus open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                           bool openErased = false);
+    // The objects now open (for read or write), in id order; the host reports those left open
+    // at the end of a command.
+    [[nodiscard]] std::vector<AcDbObjectId> openObjects() const;
+    [[nodiscard]] std::size_t openObjectCount() const { return open_.size(); }
+
+    // ---- Entity names and the last entity ------------------------------------------------
+
+    // The entity name of a live entity (in this database, not erased) is {serial, 0}. Gives
+    // false, and {0, 0}, for any other id.
+    bool entityName(AcDbObjectId id, ads_name name) const;
+    // The id of a live entity's name; the null id for a name of no live entity.
+    [[nodiscard]] AcDbObjectId idFromEntityName(const ads_name name) const;
+    // The most recently created entity of model space or paper space that is not erased; the
+    // null id when there is none. Entities of other block records (block definitions) are not
+    // drawn on their own and do not count.
+    [[nodiscard]] AcDbObjectId lastEntity() const;
+
+    // ---- Handles and ids -----------------------------------------------------------------
+
+    // The id bound to a handle (with or without an object behind it), or the null id.
+    [[nodiscard]] AcDbObjectId findByHandle(AcDbHandle handle) const;
+    // The handle of an id of this database, or the null handle.
+    [[nodiscard]] AcDbHandle handleOf(AcDbObjectId id) const;
+    // True when the id is of this database and has an object behind it.
+    [[nodiscard]] bool hasObject(AcDbObjectId id) const;
+    // The number of objects in the database (erased ones included, bare handles not).
+    [[nodiscard]] std::size_t objectCount() const { return creationOrder_.size(); }
+
+    // The handle the next new object gets. setHandleSeed refuses (eInvalidInput, seed
+    // unchanged) a seed at or below a handle already bound; a seed above gives a gap.
+    [[nodiscard]] AcDbHandle handleSeed() const { return AcDbHandle(nextHandle_); }
+    Acad::ErrorStatus setHandleSeed(AcDbHandle seed);
+
+    // ---- Looking without opening ---------------------------------------------------------
+
+    // The object of an id, whatever its open state, erased or not; nullptr when the id has no
+    // object behind it. The pointer stays valid while the database lives.
+    [[nodiscard]] const AcDbObject* peek(AcDbObjectId id) const;
+    template <class T>
+    [[nodiscard]] const T* peekAs(AcDbObjectId id) const {
+        return dynamic_cast<const T*>(peek(id));
+    }
+
+    // Every object in the order of creation (the order in which each was added), erased ones
+    // included; bare handles are not objects and are not listed.
+    [[nodiscard]] const std::vector<AcDbObjectId>& objectsInCreationOrder() const {
+        return creationOrder_;
+    }
+
+    // Visits the entities of a block table record that are not erased, in their order, as
+    // visit(const AcDbEntity&). eWrongObjectType when the id is not of a block table record.
+    template <class Visit>
+    Acad::ErrorStatus forEachEntity(AcDbObjectId recordId, Visit&& visit) const {
+        const auto* record = peekAs<AcDbBlockTableRecord>(recordId);
+        if (record == nullptr) {
+            return Acad::eWrongObjectType;
+        }
+        for (const AcDbObjectId entityId : record->entityIds()) {
+            const auto* entity = peekAs<AcDbEntity>(entityId);
+            if (entity != nullptr && !entity->isErased()) {
+                visit(*entity);
+            }
+        }
+        return Acad::eOk;
+    }
+
+    // ---- Building a drawing (the DXF reader) ---------------------------------------------
+    //
+    // These operations bypass open states: the objects they touch need not be open.
+
+    // Adds an object, closed, under the given handle (the null handle: the next from the seed)
+    // and owner (may be null, or an id bound to a handle not yet filled). On success the
+    // database takes the object (object becomes empty) and id is its id; the seed rises above
+    // the handle. When the owner has an object behind it:
+    //   - an entity owned by a block table record is appended to the record's entities;
+    //   - a block table record owned by a block table is listed in it under its name.
+    // So add a block table before its records and a record before its entities (setOwner
+    // lists an entity later). An id bound to the handle without an object (a forward
+    // reference) is filled and keeps its id.
+    // Refusals, which leave the object with the caller and change nothing:
+    //   eNullObjectPointer   no object
+    //   eAlreadyInDb         the object is already in a database
+    //   eDuplicateKey        the handle already has an object, or the block table already
+    //                        has a record of that name
+    //   eInvalidOwnerObject  the owner is not an id of this database
+    //   eOutOfMemory         no handle is left above the seed
+    Acad::ErrorStatus addObject(std::unique_ptr<AcDbObject>& object, AcDbHandle handle,
+                                AcDbObjectId ownerId, AcDbObjectId& id);
+    // A new block table record of the given name, not yet in a database. Names of the block
+    // table compare without regard to ASCII letter case ("*MODEL_SPACE" is "*Model_Space").
+    [[nodiscard]] static std::unique_ptr<AcDbBlockTableRecord> newBlockTableRecord(
+        std::string name);
+    // The id bound to a handle, binding a fresh id to it when it is unknown (as
+    // getAcDbObjectId with createIfNotFound); the null id for the null handle.
+    AcDbObjectId findOrReserveHandle(AcDbHandle handle);
+
+    // Changes an object's owner. An entity leaves the entity list of its former block table
+    // record and is appended to the new one's (when the new owner is a block table record).
+    // eNullObjectPointer when the id has no object, eInvalidOwnerObject for an owner not of
+    // this database.
+    Acad::ErrorStatus setOwner(AcDbObjectId id, AcDbObjectId ownerId);
+    // Sets an object's extension dictionary id (null to clear; may be a forward reference).
+    Acad::ErrorStatus setExtensionDictionary(AcDbObjectId id, AcDbObjectId dictionaryId);
+    // Appends an entry to a dictionary (the entry may be a forward reference). The entry's
+    // owner is not changed. eWrongObjectType when the dictionary id is not of a dictionary,
+    // eDuplicateKey when the name is taken, eInvalidInput for an empty name or an entry id not
+    // of this database.
+    Acad::ErrorStatus addDictionaryEntry(AcDbObjectId dictionaryId, std::string_view name,
+                                         AcDbObjectId entryId);
+    // Marks an object erased or not, whatever its open state (a drawing file's erased flag).
+    Acad::ErrorStatus setErased(AcDbObjectId id, bool erased);
+
+    // The drawing's root objects. Each takes the null id or an id whose object is of the
+    // right type (AcDbBlockTable, AcDbDictionary, AcDbBlockTableRecord); eWrongObjectType
+    // otherwise, and nothing changes.
+    Acad::ErrorStatus setBlockTableId(AcDbObjectId id);
+    Acad::ErrorStatus setNamedObjectsDictionaryId(AcDbObjectId id);
+    Acad::ErrorStatus setModelSpaceId(AcDbObjectId id);
+    Acad::ErrorStatus setPaperSpaceId(AcDbObjectId id);
+
+    // ---- Content kept for the DXF writer -------------------------------------------------
+
+    // Whole sections of a drawing file that our host does not model, by section name.
+    [[nodiscard]] std::map<std::string, RawTags>& preservedSections() { return sections_; }
+    [[nodiscard]] const std::map<std::string, RawTags>& preservedSections() const {
+        return sections_;
+    }
+    // Tags the DXF layer keeps for an object it models only in part (empty at first); nullptr
+    // for an id not of this database.
+    [[nodiscard]] RawTags* preservedTags(AcDbObjectId id);
+    [[nodiscard]] const RawTags* preservedTags(AcDbObjectId id) const;
+
+    // ---- Fault injection (tests of the callers' handling of refusals) --------------------
+
+    // Makes the next operation of the given kind refuse, after `skip` of them have succeeded:
+    // it returns `status` (by default: openForRead eAtMaxReaders, openForWrite eWasOpenForRead,
+    // appendEntity eOutOfMemory, createExtensionDictionary eCreateFailed, setAt eOutOfMemory)
+    // and changes nothing. Only operations that would otherwise succeed are counted. One
+    // pending fault per kind; a later call replaces it.
+    void failNext(DatabaseFault fault, int skip = 0,
+                  std::optional<Acad::ErrorStatus> status = std::nullopt);
+    void clearFaults();
+
+private:
+    friend class ::AcDbObject;
+    friend class ::AcDbDictionary;
+    friend class ::AcDbBlockTableRecord;
+    friend class ::AcDbBlockTable;
+
+    struct Blank {};
+    explicit DrawingDatabase(Blank /*blank*/);
+
+    struct Slot {
+        std::unique_ptr<AcDbObject> object;  // null while the handle is only reserved
+        AcDbHandle handle;
+        std::size_t sequence = 0;  // position in creationOrder_
+        bool isEntity = false;
+        bool isNew = false;  // appended in the open that is still current
+        RawTags preservedTags;
+    };
+    struct PendingFault {
+        int skip = 0;
+        Acad::ErrorStatus status = Acad::eOk;
+    };
+    static constexpr std::size_t kFaultKinds = 5;
+
+    static DrawingDatabase* of(const AcDbObject& object) { return object.database_; }
+
+    Slot* slotOf(AcDbObjectId id);
+    [[nodiscard]] const Slot* slotOf(AcDbObjectId id) const;
+    [[nodiscard]] bool isOfThisDatabase(AcDbObjectId id) const;
+    std::optional<Acad::ErrorStatus> takeFault(DatabaseFault fault);
+    AcDbHandle allocateHandle();
+    void noteHandleUsed(AcDbHandle handle);
+    AcDbObjectId bindHandle(AcDbHandle handle);
+    // Puts a checked, not yet resident object under a bound id.
+    AcDbObject& place(std::unique_ptr<AcDbObject> object, AcDbObjectId id, AcDbObjectId ownerId);
+    void listInOwner(AcDbObject& object);
+    void unlistFromOwner(AcDbObject& object);
+    void updateLastEntityCandidate(const AcDbObject& object);
+    void updateLastEntityCandidates(AcDbObjectId recordId);
+    void markOpenForWrite(AcDbObject& object);
+    // Adds a new object under a fresh handle, open for write.
+    AcDbObjectId addNew(std::unique_ptr<AcDbObject> object, AcDbObjectId ownerId);
+
+    // The operations behind the host classes' members.
+    Acad::ErrorStatus closeObject(AcDbObject& object);
+    Acad::ErrorStatus upgradeOpen(AcDbObject& object);
+    Acad::ErrorStatus eraseObject(AcDbObject& object, bool erasing);
+    Acad::ErrorStatus createExtensionDictionary(AcDbObject& object);
+    [[nodiscard]] bool isNewObject(const AcDbObject& object) const;
+    Acad::ErrorStatus setAt(AcDbDictionary& dictionary, const char* entryName,
+                            AcDbObject* newValue, AcDbObjectId& newId);
+    Acad::ErrorStatus appendEntity(AcDbBlockTableRecord& record, AcDbObjectId& entityId,
+                                   AcDbEntity* entity);
+
+    std::vector<Slot> slots_;  // slot of serial s at s - 1
+    std::unordered_map<std::uint64_t, std::uint64_t> serialByHandle_;
+    std::vector<AcDbObjectId> creationOrder_;
+    // Sequences of the live entities of model and paper space; the last is the last entity.
+    std::set<std::size_t> lastEntityCandidates_;
+    std::set<AcDbObjectId> open_;
+    std::uint64_t nextHandle_ = 1;  // 0 once every handle is used
+    std::uint64_t highestHandle_ = 0;
+    AcDbObjectId blockTable_;
+    AcDbObjectId namedObjects_;
+    AcDbObjectId modelSpace_;
+    AcDbObjectId paperSpace_;
+    std::map<std::string, RawTags> sections_;
+    std::array<std::optional<PendingFault>, kFaultKinds> faults_{};
+};
+
+}  // namespace fennimar
