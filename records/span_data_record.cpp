@@ -24,33 +24,37 @@ const resbuf* valueOf(const ResbufChain& chain, std::string_view key) {
 }  // namespace
 
 Acad::ErrorStatus writeSpanData(const CatenarySpan& span, std::string_view controlSpanHandle) {
+    constexpr short key = kKeyGroupCode;
+    constexpr short point = kPointGroupCode;
+    constexpr short integer = kIntegerGroupCode;
+    constexpr short real = kRealGroupCode;
+    constexpr short text = kTextGroupCode;
+    // One pair per line, in the stored order.
+    // clang-format off
     const ResbufChain chain(acutBuildList(
-        kKeyGroupCode, "catenaryStartXY", kPointGroupCode, onDrawingPlane(span.catenaryStartXY),
-        kKeyGroupCode, "catenaryEndXY", kPointGroupCode, onDrawingPlane(span.catenaryEndXY),
-        kKeyGroupCode, "cableTemperature", kIntegerGroupCode, stored16(span.cableTemperature),
-        kKeyGroupCode, "coeffExpansion", kRealGroupCode, span.coeffExpansion,      //
-        kKeyGroupCode, "coeff10YearCreep", kRealGroupCode, span.coeff10YearCreep,  //
-        kKeyGroupCode, "cableTension", kRealGroupCode, span.cableTension,          //
-        kKeyGroupCode, "cableMinTemperature", kIntegerGroupCode,
-        stored16(span.cableMinTemperature),  //
-        kKeyGroupCode, "cableMaxTemperature", kIntegerGroupCode,
-        stored16(span.cableMaxTemperature),                                             //
-        kKeyGroupCode, "noConductors", kIntegerGroupCode, stored16(span.noConductors),  //
-        kKeyGroupCode, "sagTableLowTemperature", kIntegerGroupCode,
-        stored16(span.sagTableLowTemperature),  //
-        kKeyGroupCode, "sagTableHighTemperature", kIntegerGroupCode,
-        stored16(span.sagTableHighTemperature),  //
-        kKeyGroupCode, "sagTableTempIncrement", kIntegerGroupCode,
-        stored16(span.sagTableTempIncrement),                                                  //
-        kKeyGroupCode, "xScaleFeetperInch", kRealGroupCode, span.xScaleFeetperInch,            //
-        kKeyGroupCode, "yScaleFeetperInch", kRealGroupCode, span.yScaleFeetperInch,            //
-        kKeyGroupCode, "weightPerFoot", kRealGroupCode, span.weightPerFoot,                    //
-        kKeyGroupCode, "maxCableTensionAllowed", kRealGroupCode, span.maxCableTensionAllowed,  //
-        kKeyGroupCode, "rightPoleLoad", kRealGroupCode, span.rightPoleLoad,                    //
-        kKeyGroupCode, "leftPoleLoad", kRealGroupCode, span.leftPoleLoad,                      //
-        kKeyGroupCode, "rightPoleHorizLoad", kRealGroupCode, span.rightPoleHorizLoad,          //
-        kKeyGroupCode, "leftPoleHorizLoad", kRealGroupCode, span.leftPoleHorizLoad,            //
-        kKeyGroupCode, "strControlSpanHandle", kTextGroupCode, controlSpanHandle, 0));
+        key, "catenaryStartXY",         point,   onDrawingPlane(span.catenaryStartXY),
+        key, "catenaryEndXY",           point,   onDrawingPlane(span.catenaryEndXY),
+        key, "cableTemperature",        integer, stored16(span.cableTemperature),
+        key, "coeffExpansion",          real,    span.coeffExpansion,
+        key, "coeff10YearCreep",        real,    span.coeff10YearCreep,
+        key, "cableTension",            real,    span.cableTension,
+        key, "cableMinTemperature",     integer, stored16(span.cableMinTemperature),
+        key, "cableMaxTemperature",     integer, stored16(span.cableMaxTemperature),
+        key, "noConductors",            integer, stored16(span.noConductors),
+        key, "sagTableLowTemperature",  integer, stored16(span.sagTableLowTemperature),
+        key, "sagTableHighTemperature", integer, stored16(span.sagTableHighTemperature),
+        key, "sagTableTempIncrement",   integer, stored16(span.sagTableTempIncrement),
+        key, "xScaleFeetperInch",       real,    span.xScaleFeetperInch,
+        key, "yScaleFeetperInch",       real,    span.yScaleFeetperInch,
+        key, "weightPerFoot",           real,    span.weightPerFoot,
+        key, "maxCableTensionAllowed",  real,    span.maxCableTensionAllowed,
+        key, "rightPoleLoad",           real,    span.rightPoleLoad,
+        key, "leftPoleLoad",            real,    span.leftPoleLoad,
+        key, "rightPoleHorizLoad",      real,    span.rightPoleHorizLoad,
+        key, "leftPoleHorizLoad",       real,    span.leftPoleHorizLoad,
+        key, "strControlSpanHandle",    text,    controlSpanHandle,
+        0));
+    // clang-format on
     if (!chain) {
         return Acad::eOutOfMemory;
     }

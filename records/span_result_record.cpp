@@ -9,12 +9,15 @@ namespace fennimar {
 Acad::ErrorStatus writeSpanResult(const CatenarySpan& span, int rowNumber, std::int32_t temperature,
                                   double totalCableLength, double cableTension, double spanSag,
                                   double spanApparentSag) {
+    // clang-format off
     const ResbufChain chain(acutBuildList(
         kKeyGroupCode, "cableTemperature", kIntegerGroupCode, static_cast<short>(temperature),
-        kKeyGroupCode, "totalCableLength", kRealGroupCode, totalCableLength,  //
-        kKeyGroupCode, "cableTension", kRealGroupCode, cableTension,          //
-        kKeyGroupCode, "spanSag", kRealGroupCode, spanSag,                    //
-        kKeyGroupCode, "spanApparentSag", kRealGroupCode, spanApparentSag, 0));
+        kKeyGroupCode, "totalCableLength", kRealGroupCode,    totalCableLength,
+        kKeyGroupCode, "cableTension",     kRealGroupCode,    cableTension,
+        kKeyGroupCode, "spanSag",          kRealGroupCode,    spanSag,
+        kKeyGroupCode, "spanApparentSag",  kRealGroupCode,    spanApparentSag,
+        0));
+    // clang-format on
     if (!chain) {
         return Acad::eOutOfMemory;
     }
