@@ -128,6 +128,9 @@ public:
     // A button of the template was pressed. IDOK and IDCANCEL go to OnOK and OnCancel; the
     // framework's help command ids to OnHelp, OnHelpIndex and OnHelpFinder.
     virtual BOOL OnCommand(UINT nID);
+    // The name of the member that control nID edits (such as "cableTension"), or nullptr; a
+    // scripted run of the dialog names its boxes by it.
+    [[nodiscard]] virtual const char* memberNameOf(int nID) const;
 
     [[nodiscard]] UINT templateId() const { return templateId_; }
 
