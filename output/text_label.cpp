@@ -1,0 +1,42 @@
+#include "output/text_label.h"
+
+#include <cmath>
+#include <string>
+
+#include "host/dbobjptr.h"
+#include "output/entity_space.h"
+
+namespace fennimar {
+
+double addTextLabel(std::string_view text, const AcGePoint2d& position,
+                    const AcGePoint2d& alignmentPoint, AcDb::TextHorzMode horizontalMode,
+                    AcDb::TextVertMode verticalMode, double rotation) {
+    const std::string content(text);
+    const AcGePoint3d placed(position.x, position.y, 0.0);
+    const AcGePoint3d aligned(alignmentPoint.x, alignmentPoint.y, 0.0);
+
+    AcDbObjectPointer<AcDbText> label;
+    {
+        auto* made = new AcDbText(placed, content.c_str(), AcDbObjectId::kNull, 0.0, 0.0);
+        label.acquire(made);
+    }
+    label->setHorizontalMode(horizontalMode);
+    label->setVerticalMode(verticalMode);
+    label->setPosition(placed);
+    label->setAlignmentPoint(aligned);
+    label->setTextString(content.c_str());
+    label->setHeight(kLabelHeight);
+    label->setRotation(rotation);
+
+    AcDbObjectId labelId;
+    if (appendToSpace(textSpaceName(), *label.object(), labelId) != Acad::eOk) {
+        return 0.0;  // closing the pointer deletes the text, which is not resident
+    }
+    AcDbExtents extents;
+    if (label->getGeomExtents(extents) != Acad::eOk) {
+        return 0.0;
+    }
+    return std::fabs(extents.maxPoint().x - extents.minPoint().x);
+}
+
+}  // namespace fennimar

@@ -1,0 +1,22 @@
+#pragma once
+// A single-line text of height 0.1 drawing units: the piece the sag table and the pole-load
+// labels are built from.
+
+#include <string_view>
+
+#include "host/acadstrc.h"
+#include "host/acge.h"
+
+namespace fennimar {
+
+inline constexpr double kLabelHeight = 0.1;
+
+// Appends the text at the position (z = 0) with the alignment point, modes and rotation
+// (radians, counter-clockwise from x) given. It goes to model space when the drawing has a last
+// entity, to paper space when it has none. Returns the width along x of the new text's extents;
+// 0.0 when the host refuses to append it.
+double addTextLabel(std::string_view text, const AcGePoint2d& position,
+                    const AcGePoint2d& alignmentPoint, AcDb::TextHorzMode horizontalMode,
+                    AcDb::TextVertMode verticalMode, double rotation);
+
+}  // namespace fennimar
