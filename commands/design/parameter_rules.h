@@ -1,0 +1,39 @@
+#pragma once
+// The values with which the line design would hang or break: a weight or a tension of 0 or less,
+// a scale that truncates to 0, sag-table rows that never end or that could not be read back, and
+// whole numbers the records cannot hold (16 bits).
+
+#include <optional>
+#include <string>
+
+#include "commands/design/span_parameters.h"
+
+enum class SpanParameter {
+    cableMaxTemperature,
+    cableTension,
+    cableMinTemperature,
+    sagTableHighTemperature,
+    sagTableLowTemperature,
+    sagTableTempIncrement,
+    xScaleFeetperInch,
+    yScaleFeetperInch,
+    noConductors,
+    weightPerFoot,
+    coeffExpansion,
+    coeff10YearCreep,
+};
+
+struct ParameterProblem {
+    SpanParameter parameter;
+    std::string rule;  // what the value must be, to follow the name of its box
+};
+
+// The lowest sag-table temperature whose rows can be read back: a row's temperature at or below
+// -270 reads as "no such row".
+inline constexpr int kLowestReadableRowTemperature = -269;
+
+// The first unsound value, taken in the order the parameters dialog reads its boxes
+// (cableTension, the temperatures, the increment, the scales, noConductors, weightPerFoot, the
+// coefficients); nothing when all are sound.
+[[nodiscard]] std::optional<ParameterProblem> findParameterProblem(
+    const SpanParameters& parameters);

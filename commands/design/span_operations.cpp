@@ -1,0 +1,77 @@
+#include "commands/design/span_operations.h"
+
+#include <cmath>
+#include <limits>
+
+std::int32_t wholeFeetPerDrawingUnit(double scale) {
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    const double whole = std::trunc(scale);
+    if (std::isnan(whole)) {
+        return 0;
+    }
+    if (whole <= kLowest) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    if (whole >= kHighest) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(whole);
+}
+
+std::unique_ptr<CatenarySpan> buildSpan(AcGePoint2d firstPoint, AcGePoint2d secondPoint,
+                                        const SpanParameters& parameters) {
+    return std::make_unique<CatenarySpan>(
+        firstPoint, secondPoint, static_cast<double>(parameters.cableMinTemperature),
+        parameters.coeffExpansion, parameters.coeff10YearCreep, parameters.cableTension,
+        parameters.cableMinTemperature, parameters.cableMaxTemperature, parameters.noConductors,
+        parameters.sagTableLowTemperature, parameters.sagTableHighTemperature,
+        parameters.sagTableTempIncrement, wholeFeetPerDrawingUnit(parameters.xScaleFeetperInch),
+        wholeFeetPerDrawingUnit(parameters.yScaleFeetperInch), parameters.weightPerFoot,
+        parameters.cableTension);
+}
+
+void solveReferenceState(CatenarySpan& span, double tension) {
+    span.solveLowPoint(tension);
+    span.computeArcLengths(tension);
+    span.setMinTemperatureCableLength(span.getTotalCableLength());
+}
+
+void solveLoads(CatenarySpan& span) {
+    span.computeLeftPoleLoads();
+    span.computeRightPoleLoads();
+}
+
+void solveDrawnState(CatenarySpan& span) {
+    span.resetToMinTemperature();
+    span.changeTemperatureBy(span.cableMaxTemperature - span.cableMinTemperature);
+    span.applyCreep();
+    span.solveTensionForLength(span.getMaxCableTensionAllowed());
+}
+
+ResultRow solveControlRow(CatenarySpan& span, std::int32_t rowNumber, std::int32_t temperature) {
+    if (rowNumber > 1) {
+        span.resetToMinTemperature();
+    }
+    span.changeTemperatureBy(temperature - span.cableMinTemperature);
+    span.solveTensionForLength(span.getMaxCableTensionAllowed());
+    span.computeSag();
+    span.computeApparentSag();
+    return {rowNumber,
+            temperature,
+            span.getTotalCableLength(),
+            span.getCableTension(),
+            span.getSpanSag(),
+            span.getSpanApparentSag()};
+}
+
+ResultRow solveSpanRow(CatenarySpan& span, std::int32_t rowNumber, std::int32_t temperature,
+                       double tension) {
+    span.setCableTension(tension);
+    span.solveLowPoint(span.getCableTension());
+    span.computeArcLengths(span.getCableTension());
+    span.computeSag();
+    span.computeApparentSag();
+    return {rowNumber, temperature,       span.getTotalCableLength(),
+            tension,   span.getSpanSag(), span.getSpanApparentSag()};
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Building a span from the user's values, and the fixed sequences of engine operations that bring
+// a span into the states the line design draws and stores.
+
+#include <cstdint>
+#include <memory>
+
+#include "commands/design/result_row.h"
+#include "commands/design/span_parameters.h"
+#include "engine/catenary_span.h"
+
+// A new span between two points at the minimum design temperature under the maximum tension.
+// The drawing scales enter as whole feet per drawing unit, truncated toward zero (12.7 gives 12).
+[[nodiscard]] std::unique_ptr<CatenarySpan> buildSpan(AcGePoint2d firstPoint,
+                                                      AcGePoint2d secondPoint,
+                                                      const SpanParameters& parameters);
+
+// A scale as the engine takes it: truncated toward zero, held within the range of int32.
+[[nodiscard]] std::int32_t wholeFeetPerDrawingUnit(double scale);
+
+// Low point and length under the tension; that length becomes the minimum-temperature length.
+void solveReferenceState(CatenarySpan& span, double tension);
+// The loads on both poles in the state the span is in.
+void solveLoads(CatenarySpan& span);
+// The hottest, crept cable, the one with the largest sag: the state the cable is drawn in.
+void solveDrawnState(CatenarySpan& span);
+// Sag-table row k of the control span at temperature T (no creep).
+[[nodiscard]] ResultRow solveControlRow(CatenarySpan& span, std::int32_t rowNumber,
+                                        std::int32_t temperature);
+// Sag-table row k of another span, under the control span's tension of that row.
+[[nodiscard]] ResultRow solveSpanRow(CatenarySpan& span, std::int32_t rowNumber,
+                                     std::int32_t temperature, double tension);
