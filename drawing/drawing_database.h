@@ -39,7 +39,7 @@ enum class DatabaseFault {
 };
 
 class DrawingDatabase final : public AcDbDatabase {
-public:
+  public:
     // A new drawing: a block table holding "*Model_Space" and "*Paper_Space", and an empty
     // named objects dictionary, all closed.
     DrawingDatabase();
@@ -60,12 +60,9 @@ public:
     // and the null id, and nothing changes. The null handle gives eInvalidInput. xRefId is not
     // used.
     Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound,
-                                      const AcDbHandle& handle,
-                                      Adesk::UInt32 xRefId = 0) override;
+                                      const AcDbHandle& handle, Adesk::UInt32 xRefId = 0) override;
     [[nodiscard]] AcDbObjectId blockTableId() const override { return blockTable_; }
-    [[nodiscard]] AcDbObjectId namedObjectsDictionaryId() const override {
-        return namedObjects_;
-    }
+    [[nodiscard]] AcDbObjectId namedObjectsDictionaryId() const override { return namedObjects_; }
     [[nodiscard]] AcDbObjectId modelSpaceId() const { return modelSpace_; }
     [[nodiscard]] AcDbObjectId paperSpaceId() const { return paperSpace_; }
 
@@ -225,7 +222,7 @@ public:
                   std::optional<Acad::ErrorStatus> status = std::nullopt);
     void clearFaults();
 
-private:
+  private:
     friend class ::AcDbObject;
     friend class ::AcDbDictionary;
     friend class ::AcDbBlockTableRecord;
@@ -253,6 +250,10 @@ private:
     Slot* slotOf(AcDbObjectId id);
     [[nodiscard]] const Slot* slotOf(AcDbObjectId id) const;
     [[nodiscard]] bool isOfThisDatabase(AcDbObjectId id) const;
+    AcDbObject* objectOf(AcDbObjectId id);
+    // True when the object is a block table record whose name another record of the block
+    // table of ownerId has.
+    [[nodiscard]] bool wouldClashInTable(const AcDbObject& object, AcDbObjectId ownerId) const;
     std::optional<Acad::ErrorStatus> takeFault(DatabaseFault fault);
     AcDbHandle allocateHandle();
     void noteHandleUsed(AcDbHandle handle);
@@ -273,8 +274,8 @@ private:
     Acad::ErrorStatus eraseObject(AcDbObject& object, bool erasing);
     Acad::ErrorStatus createExtensionDictionary(AcDbObject& object);
     [[nodiscard]] bool isNewObject(const AcDbObject& object) const;
-    Acad::ErrorStatus setAt(AcDbDictionary& dictionary, const char* entryName,
-                            AcDbObject* newValue, AcDbObjectId& newId);
+    Acad::ErrorStatus setAt(AcDbDictionary& dictionary, const char* entryName, AcDbObject* newValue,
+                            AcDbObjectId& newId);
     Acad::ErrorStatus appendEntity(AcDbBlockTableRecord& record, AcDbObjectId& entityId,
                                    AcDbEntity* entity);
 

@@ -23,7 +23,7 @@ using RawTags = std::vector<RawTag>;
 // An object of a kind our host does not model ("LAYER", "MLINESTYLE", ...): its type name and
 // its tags, kept as they were read.
 class ForeignObject : public AcDbObject {
-public:
+  public:
     ForeignObject(std::string typeName, RawTags tags);
 
     [[nodiscard]] const std::string& typeName() const { return typeName_; }
@@ -31,7 +31,7 @@ public:
     // Needs the object open for write (or not yet in a database).
     Acad::ErrorStatus setTags(RawTags tags);
 
-private:
+  private:
     std::string typeName_;
     RawTags tags_;
 };
@@ -40,7 +40,7 @@ private:
 // colour index are the entity's own (AcDbEntity); every other tag is kept verbatim. It has no
 // geometric extents of its own (getGeomExtents answers eNotImplementedYet).
 class ForeignEntity : public AcDbEntity {
-public:
+  public:
     ForeignEntity(std::string typeName, RawTags tags);
 
     [[nodiscard]] const std::string& typeName() const { return typeName_; }
@@ -48,7 +48,7 @@ public:
     // Needs the entity open for write (or not yet in a database).
     Acad::ErrorStatus setTags(RawTags tags);
 
-private:
+  private:
     std::string typeName_;
     RawTags tags_;
 };

@@ -1,0 +1,79 @@
+#include <cstring>
+
+#include "drawing/resbuf_copy.h"
+#include "host/adscodes.h"
+#include "host/adsdef.h"
+
+namespace {
+
+bool holdsText(short code) {
+    const AcDbValueKind kind = acdbGroupCodeValueKind(code);
+    return kind == AcDbValueKind::text || kind == AcDbValueKind::handle || code == RTSTR;
+}
+
+char* copyOf(const char* text) {
+    const std::size_t length = text == nullptr ? 0 : std::strlen(text);
+    auto* copy = new char[length + 1];
+    if (length > 0) {
+        std::memcpy(copy, text, length);
+    }
+    copy[length] = '\0';
+    return copy;
+}
+
+}  // namespace
+
+resbuf* acutNewRb(int code) {
+    if (acdbGroupCodeValueKind(code) == AcDbValueKind::unknown) {
+        return nullptr;
+    }
+    auto* node = new resbuf{};
+    node->restype = static_cast<short>(code);
+    if (holdsText(node->restype)) {
+        node->resval.rstring = copyOf(nullptr);
+    }
+    return node;
+}
+
+int acutRelRb(resbuf* chain) {
+    while (chain != nullptr) {
+        resbuf* next = chain->rbnext;
+        if (holdsText(chain->restype)) {
+            delete[] chain->resval.rstring;
+        }
+        delete chain;
+        chain = next;
+    }
+    return RTNORM;
+}
+
+namespace fennimar {
+
+ResbufChain copyChain(const resbuf* chain, bool& ok) {
+    ok = true;
+    ResbufChain copy;
+    resbuf* tail = nullptr;
+    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+        resbuf* added = acutNewRb(node->restype);
+        if (added == nullptr) {
+            ok = false;
+            return {};
+        }
+        if (tail == nullptr) {
+            copy.reset(added);
+        } else {
+            tail->rbnext = added;
+        }
+        tail = added;
+        if (holdsText(node->restype)) {
+            char* text = copyOf(node->resval.rstring);
+            delete[] added->resval.rstring;
+            added->resval.rstring = text;
+        } else {
+            added->resval = node->resval;
+        }
+    }
+    return copy;
+}
+
+}  // namespace fennimar

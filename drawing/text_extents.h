@@ -1,0 +1,71 @@
+#pragma once
+// How our host lays out a single-line text, for its extents and for the picture.
+//
+// The character-width model:
+//   - Monospace: every character (every UTF-8 code point of the string as stored, control
+//     sequences such as "%%d" included) advances 0.6 × height. A monospace font such as
+//     DejaVu Sans Mono renders exactly so; the SVG picture draws texts in it.
+//   - The box of a text is its advance wide and spans from the baseline up to the height:
+//     there are no descenders.
+//   - The horizontal mode places the box along the baseline: left, the box starts at the
+//     anchor; center and middle, it is centred on the anchor; right, it ends at the anchor.
+//     Aligned and fit texts fill the line from the position to the alignment point, whatever
+//     their string (the height stays the text's own).
+//   - The vertical mode places it across: baseline and bottom, the box rises from the anchor;
+//     middle, it is centred on the anchor; top, it hangs below the anchor.
+//   - The anchor is the position for a left, baseline text and the alignment point for every
+//     other combination of modes.
+//   - The box is then turned about the anchor by the rotation (radians, counter-clockwise).
+//     An aligned or fit text runs along the line from its position to its alignment point
+//     instead (its rotation when the two points coincide).
+// The extents are the axis-aligned box of the turned box, at the anchor's elevation. So a text
+// rotated by pi/2 has an x-extent of its height.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "host/acdb.h"
+
+namespace fennimar {
+
+inline constexpr double kCharacterAdvance = 0.6;  // × the text height
+
+// The number of characters of a text in the model: its UTF-8 code points.
+[[nodiscard]] std::size_t characterCount(std::string_view text);
+// The advance of a whole text of the given height.
+[[nodiscard]] double textAdvance(std::string_view text, double height);
+
+struct TextLayoutInput {
+    std::string_view text;
+    double height = 0.0;
+    AcGePoint3d position;
+    AcGePoint3d alignmentPoint;
+    double rotation = 0.0;
+    AcDb::TextHorzMode horizontalMode = AcDb::kTextLeft;
+    AcDb::TextVertMode verticalMode = AcDb::kTextBase;
+};
+
+// A text's box: in the text's own frame (x along the baseline, y up) relative to the anchor,
+// and turned into the drawing.
+struct TextBox {
+    AcGePoint3d anchor;
+    double rotation = 0.0;
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;  // the baseline
+    double top = 0.0;
+
+    // A point given in the text's own frame, in the drawing.
+    [[nodiscard]] AcGePoint3d toDrawing(double alongBaseline, double up) const;
+    // The left end of the baseline: where a font starts drawing the first character.
+    [[nodiscard]] AcGePoint3d baselineStart() const { return toDrawing(left, bottom); }
+    // Bottom left, bottom right, top right, top left.
+    [[nodiscard]] std::array<AcGePoint3d, 4> corners() const;
+    [[nodiscard]] AcDbExtents extents() const;
+};
+
+[[nodiscard]] TextBox layOutText(const TextLayoutInput& input);
+[[nodiscard]] TextBox layOutText(const AcDbText& text);
+
+}  // namespace fennimar
