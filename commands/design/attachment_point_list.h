@@ -6,6 +6,8 @@
 
 #include "host/acge.h"
 
+namespace fennimar {
+
 class AttachmentPointList {
   public:
     void append(AcGePoint2d point) { points_.push_back(point); }
@@ -24,3 +26,5 @@ class AttachmentPointList {
   private:
     std::vector<AcGePoint2d> points_;
 };
+
+}  // namespace fennimar

@@ -7,6 +7,8 @@
 #include "commands/design/line_design.h"
 #include "commands/design/span_operations.h"
 
+namespace fennimar {
+
 bool sameX(AcGePoint2d first, AcGePoint2d second) {
     return std::fabs(first.x - second.x) <= AcGeContext::gTol.equalPoint;
 }
@@ -32,3 +34,5 @@ std::optional<std::int32_t> findUnstringableRow(const SpanParameters& parameters
     }
     return std::nullopt;
 }
+
+}  // namespace fennimar

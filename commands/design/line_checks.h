@@ -8,6 +8,8 @@
 #include "commands/design/span_parameters.h"
 #include "host/acge.h"
 
+namespace fennimar {
+
 // Two attachment points one above the other (the same x within the host's point tolerance) make
 // a span of length 0.
 [[nodiscard]] bool sameX(AcGePoint2d first, AcGePoint2d second);
@@ -22,3 +24,5 @@
 [[nodiscard]] std::optional<std::int32_t> findUnstringableRow(const SpanParameters& parameters,
                                                               AcGePoint2d controlStart,
                                                               AcGePoint2d controlEnd);
+
+}  // namespace fennimar

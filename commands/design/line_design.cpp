@@ -6,6 +6,8 @@
 
 #include "commands/design/span_operations.h"
 
+namespace fennimar {
+
 namespace {
 
 // Span j of the line, between the earlier picked point `left` and the later picked `right`.
@@ -105,3 +107,5 @@ bool designLine(const SpanParameters& parameters, AttachmentPointList polePoints
     }
     return true;
 }
+
+}  // namespace fennimar

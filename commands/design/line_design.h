@@ -18,6 +18,8 @@
 #include "commands/design/line_design_output.h"
 #include "commands/design/span_parameters.h"
 
+namespace fennimar {
+
 // The sag-table temperatures: from the low one in steps of the increment up to and including the
 // first that is not below the high one (so a low temperature not below the high one gives one
 // row). Empty when the rows would never reach the high temperature (an increment of 0 or less).
@@ -28,3 +30,5 @@
 // (nothing is built or handed over then).
 bool designLine(const SpanParameters& parameters, AttachmentPointList polePoints,
                 AcGePoint2d controlStart, AcGePoint2d controlEnd, LineDesignOutput& output);
+
+}  // namespace fennimar

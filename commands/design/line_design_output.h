@@ -9,6 +9,8 @@
 #include "commands/design/result_row.h"
 #include "engine/catenary_span.h"
 
+namespace fennimar {
+
 class LineDesignOutput {
   public:
     LineDesignOutput() = default;
@@ -35,3 +37,5 @@ class LineDesignOutput {
     [[nodiscard]] virtual std::optional<ControlRow> readControlRow(CatenarySpan& controlSpan,
                                                                    int rowNumber) = 0;
 };
+
+}  // namespace fennimar

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace fennimar {
+
 namespace {
 
 constexpr std::int32_t kLowestStored = std::numeric_limits<std::int16_t>::min();
@@ -96,3 +98,5 @@ std::optional<ParameterProblem> findParameterProblem(const SpanParameters& param
     }
     return std::nullopt;
 }
+
+}  // namespace fennimar

@@ -8,6 +8,8 @@
 
 #include "commands/design/span_parameters.h"
 
+namespace fennimar {
+
 enum class SpanParameter {
     cableMaxTemperature,
     cableTension,
@@ -37,3 +39,5 @@ inline constexpr int kLowestReadableRowTemperature = -269;
 // coefficients); nothing when all are sound.
 [[nodiscard]] std::optional<ParameterProblem> findParameterProblem(
     const SpanParameters& parameters);
+
+}  // namespace fennimar

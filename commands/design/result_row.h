@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace fennimar {
+
 struct ResultRow {
     std::int32_t rowNumber = 0;         // from 1
     std::int32_t cableTemperature = 0;  // deg F
@@ -17,3 +19,5 @@ struct ControlRow {
     std::int32_t cableTemperature = 0;  // deg F
     double cableTension = 0.0;          // lb
 };
+
+}  // namespace fennimar

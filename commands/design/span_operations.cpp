@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace fennimar {
+
 std::int32_t wholeFeetPerDrawingUnit(double scale) {
     constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
     constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
@@ -75,3 +77,5 @@ ResultRow solveSpanRow(CatenarySpan& span, std::int32_t rowNumber, std::int32_t 
     return {rowNumber, temperature,       span.getTotalCableLength(),
             tension,   span.getSpanSag(), span.getSpanApparentSag()};
 }
+
+}  // namespace fennimar

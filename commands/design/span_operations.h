@@ -9,6 +9,8 @@
 #include "commands/design/span_parameters.h"
 #include "engine/catenary_span.h"
 
+namespace fennimar {
+
 // A new span between two points at the minimum design temperature under the maximum tension.
 // The drawing scales enter as whole feet per drawing unit, truncated toward zero (12.7 gives 12).
 [[nodiscard]] std::unique_ptr<CatenarySpan> buildSpan(AcGePoint2d firstPoint,
@@ -30,3 +32,5 @@ void solveDrawnState(CatenarySpan& span);
 // Sag-table row k of another span, under the control span's tension of that row.
 [[nodiscard]] ResultRow solveSpanRow(CatenarySpan& span, std::int32_t rowNumber,
                                      std::int32_t temperature, double tension);
+
+}  // namespace fennimar

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace fennimar {
+
 struct SpanParameters {
     std::int32_t cableMaxTemperature = 220;      // deg F
     double cableTension = 1000.0;                // lb: the starting and the maximum tension
@@ -18,3 +20,5 @@ struct SpanParameters {
     double coeffExpansion = 0.00001;   // per deg F
     double coeff10YearCreep = 0.0002;  // fraction of length
 };
+
+}  // namespace fennimar

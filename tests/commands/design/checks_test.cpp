@@ -7,6 +7,7 @@
 #include "commands/design/line_checks.h"
 #include "commands/design/parameter_rules.h"
 
+namespace fennimar {
 namespace {
 
 struct RuleCase {
@@ -122,3 +123,4 @@ TEST(FindUnstringableRow, ACableNoLongerThanItsChordAtTheColdestRowIsNamed) {
 }
 
 }  // namespace
+}  // namespace fennimar

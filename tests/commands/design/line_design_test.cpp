@@ -8,6 +8,7 @@
 #include "commands/design/span_operations.h"
 #include "tests/commands/design/recording_output.h"
 
+namespace fennimar {
 namespace {
 
 const std::vector<AcGePoint2d> kFivePoints = {
@@ -257,3 +258,4 @@ TEST(WholeFeetPerDrawingUnit, TruncatesTowardZeroAndStaysWithinInt32) {
 }
 
 }  // namespace
+}  // namespace fennimar

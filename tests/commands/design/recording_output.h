@@ -9,6 +9,8 @@
 
 #include "commands/design/line_design_output.h"
 
+namespace fennimar {
+
 struct Handover {
     std::string kind;         // "drawCable", "controlCableDrawn", "storeResultRow", ...
     std::uint64_t cable = 0;  // serial of the span's cableObjectId at the hand-over
@@ -110,3 +112,5 @@ class RecordingOutput : public LineDesignOutput {
     int refuseAt_;
     std::uint64_t cablesDrawn_ = 0;
 };
+
+}  // namespace fennimar
