@@ -25,7 +25,7 @@ struct InputEnd {
 };
 
 class CommandInput {
-public:
+  public:
     explicit CommandInput(Transcript& transcript) : transcript_(transcript) {}
 
     // The source the requests read; nullptr means the input has ended.
@@ -70,7 +70,7 @@ public:
     // The last line read, for messages that name a place in the input.
     [[nodiscard]] const InputEnd& lastPosition() const { return lastPosition_; }
 
-private:
+  private:
     struct Request {
         int controlBits = 0;
         KeywordList keywords;

@@ -14,7 +14,7 @@
 namespace fennimar {
 
 class KeywordList {
-public:
+  public:
     KeywordList() = default;
     // Keywords separated by spaces, as acedInitGet takes them.
     explicit KeywordList(std::string_view keywords);
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] bool empty() const { return keywords_.empty(); }
     [[nodiscard]] const std::vector<std::string>& keywords() const { return keywords_; }
 
-private:
+  private:
     std::vector<std::string> keywords_;
 };
 

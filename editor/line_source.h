@@ -9,14 +9,14 @@
 namespace fennimar {
 
 struct InputLine {
-    std::string text;       // as typed, without the line end
-    bool cancel = false;    // the user cancelled (Esc or Ctrl-C; "^C" in a script)
-    std::string origin;     // the script's file name, or "terminal"
-    int lineNumber = 0;     // line of the script (0 for a terminal)
+    std::string text;     // as typed, without the line end
+    bool cancel = false;  // the user cancelled (Esc or Ctrl-C; "^C" in a script)
+    std::string origin;   // the script's file name, or "terminal"
+    int lineNumber = 0;   // line of the script (0 for a terminal)
 };
 
 class LineSource {
-public:
+  public:
     LineSource() = default;
     virtual ~LineSource() = default;
     LineSource(const LineSource&) = delete;
@@ -27,6 +27,10 @@ public:
     // The next line, read at the given prompt (a source that shows prompts itself, such as a
     // terminal, shows it; a script ignores it). Nothing when the input has ended.
     virtual std::optional<InputLine> readLine(std::string_view prompt) = 0;
+
+    // Why the input ended early (a line refused, a file that could not be read), as a message
+    // naming the place; empty when it simply ended or has not ended.
+    [[nodiscard]] virtual std::string failure() const { return {}; }
 };
 
 }  // namespace fennimar

@@ -6,11 +6,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fennimar {
 
 class Transcript {
-public:
+  public:
     using Listener = std::function<void(std::string_view text)>;
 
     // Text as shown; prompts begin with their own line breaks.
@@ -20,11 +21,14 @@ public:
             listener_(text);
         }
     }
-    // A prompt followed by the user's answer to it, as a script run shows it.
+    // A prompt followed by the user's answer to it, as a script run shows it. An empty answer
+    // (Enter) shows the prompt alone.
     void promptAndAnswer(std::string_view prompt, std::string_view answer) {
         write(prompt);
-        write(" ");
-        write(answer);
+        if (!answer.empty()) {
+            write(" ");
+            write(answer);
+        }
     }
 
     [[nodiscard]] const std::string& text() const { return text_; }
@@ -32,7 +36,7 @@ public:
     // Called with every piece of text as it is written (the program writes it to stdout).
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
-private:
+  private:
     std::string text_;
     Listener listener_;
 };

@@ -3,6 +3,7 @@
 // line finds a command by its global or local name, ignoring case; the group registered last is
 // searched first.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ struct CommandGroup {
 };
 
 class CommandStack : public AcEdCommandStack {
-public:
+  public:
     // Refuses a missing name or function (eInvalidInput) and a global name that the group already
     // has, in any case (eDuplicateKey). A new group name creates the group.
     Acad::ErrorStatus addCommand(const char* cmdGroupName, const char* cmdGlobalName,
@@ -40,10 +41,14 @@ public:
     // next changes: copy what you need before running the command.
     [[nodiscard]] const RegisteredCommand* lookup(std::string_view name) const;
     [[nodiscard]] const CommandGroup* group(std::string_view groupName) const;
+    // Removes every command the predicate chooses (groups left empty go too) and returns them;
+    // the module loader removes what an unloaded module left behind.
+    std::vector<RegisteredCommand> removeCommandsIf(
+        const std::function<bool(const RegisteredCommand&)>& predicate);
     // All groups, in the order they were created.
     [[nodiscard]] const std::vector<CommandGroup>& groups() const { return groups_; }
 
-private:
+  private:
     std::vector<CommandGroup> groups_;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/acap.h"
@@ -12,13 +13,14 @@
 namespace fennimar {
 
 class Document : public AcApDocument {
-public:
+  public:
     Document(AcDbDatabase& database, std::string fileName)
         : database_(database), fileName_(std::move(fileName)) {}
     [[nodiscard]] AcDbDatabase* database() const override { return &database_; }
     [[nodiscard]] const char* fileName() const override { return fileName_.c_str(); }
+    void setFileName(std::string fileName) { fileName_ = std::move(fileName); }
 
-private:
+  private:
     AcDbDatabase& database_;
     std::string fileName_;
 };
@@ -30,7 +32,7 @@ struct ResourceHandleAccess {
 };
 
 class DocumentManager : public AcApDocManager {
-public:
+  public:
     explicit DocumentManager(ResourceHandleAccess resources);
     ~DocumentManager() override;
     DocumentManager(const DocumentManager&) = delete;
@@ -39,6 +41,7 @@ public:
     DocumentManager& operator=(DocumentManager&&) = delete;
 
     [[nodiscard]] AcApDocument* curDocument() const override { return document_.get(); }
+    [[nodiscard]] Document* document() const { return document_.get(); }
     // Remembers the current resource handle and makes the given one current.
     Acad::ErrorStatus pushResourceHandle(HINSTANCE hNewResourceHandle) override;
     // Makes the handle current that was current at the matching push; eInvalidInput when there is
@@ -60,7 +63,7 @@ public:
     void restoreResourceDepth(std::size_t depth);
     [[nodiscard]] const std::vector<AcApDocManagerReactor*>& reactors() const { return reactors_; }
 
-private:
+  private:
     // Calls notify for every reactor registered now and still registered when its turn comes.
     void tellReactors(const std::function<void(AcApDocManagerReactor&)>& notify);
 

@@ -9,7 +9,7 @@
 namespace fennimar {
 
 class DynamicLinker : public AcRxDynamicLinker {
-public:
+  public:
     bool unlockApplication(void* appId) const override;
     bool registerAppMDIAware(void* appId) const override;
 
@@ -18,7 +18,7 @@ public:
     // Forgets an application that has been unloaded.
     void forget(void* appId);
 
-private:
+  private:
     // The contract declares both operations const; they still record the declaration.
     mutable std::set<void*> unlocked_;
     mutable std::set<void*> mdiAware_;

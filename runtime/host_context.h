@@ -20,6 +20,7 @@
 #include "editor/command_input.h"
 #include "editor/line_source.h"
 #include "editor/transcript.h"
+#include "host/acdb.h"
 #include "host/acdb_ids.h"
 #include "runtime/command_stack.h"
 #include "runtime/document_manager.h"
@@ -39,7 +40,7 @@ struct HostSettings {
 };
 
 class HostContext {
-public:
+  public:
     // A context with a new, empty drawing (no file name).
     HostContext();
     // A context on the given drawing; nullptr gives a new, empty one.
@@ -67,6 +68,8 @@ public:
     void setLineSource(std::unique_ptr<LineSource> source);
     [[nodiscard]] LineSource* lineSource() const { return input_.lineSource(); }
 
+    // What acdbHostApplicationServices gives while this context is current.
+    [[nodiscard]] AcDbHostApplicationServices& applicationServices() { return services_; }
     [[nodiscard]] HostSettings& settings() { return settings_; }
     [[nodiscard]] SystemRegistry& registry() { return registry_; }
     [[nodiscard]] DynamicLinker& dynamicLinker() { return dynamicLinker_; }
@@ -75,18 +78,17 @@ public:
     [[nodiscard]] DialogFramework& dialogFramework() const { return *dialogFramework_; }
 
     // The entities acdbEntUpd was asked to redisplay, in order.
-    [[nodiscard]] const std::vector<AcDbObjectId>& entityUpdates() const {
-        return entityUpdates_;
-    }
+    [[nodiscard]] const std::vector<AcDbObjectId>& entityUpdates() const { return entityUpdates_; }
     void recordEntityUpdate(AcDbObjectId id) { entityUpdates_.push_back(id); }
 
-private:
+  private:
     std::unique_ptr<DrawingDatabase> drawing_;
     std::string drawingFileName_;
     Transcript transcript_;
     CommandInput input_{transcript_};
     std::unique_ptr<LineSource> ownedSource_;
     HostSettings settings_;
+    AcDbHostApplicationServices services_;
     SystemRegistry registry_;
     DynamicLinker dynamicLinker_;
     CommandStack commandStack_;
@@ -104,7 +106,7 @@ private:
 // Makes a context current for its scope and sends acutPrintf to its transcript; the previous
 // context and print sink come back at the end of the scope. Scopes nest.
 class ScopedHostContext {
-public:
+  public:
     explicit ScopedHostContext(HostContext& context);
     ~ScopedHostContext();
     ScopedHostContext(const ScopedHostContext&) = delete;
@@ -112,7 +114,7 @@ public:
     ScopedHostContext(ScopedHostContext&&) = delete;
     ScopedHostContext& operator=(ScopedHostContext&&) = delete;
 
-private:
+  private:
     HostContext* previous_;
     ScopedPrintSink printSink_;
 };

@@ -9,13 +9,13 @@
 namespace fennimar {
 
 class SystemRegistry : public AcRxDictionary {
-public:
+  public:
     [[nodiscard]] AcRxObject* at(const char* key) const override;
     // Registers a service the registry does not own (it must outlive the registry's use);
     // replaces an object registered under the same key.
     void add(std::string key, AcRxObject& object);
 
-private:
+  private:
     std::map<std::string, AcRxObject*, std::less<>> objects_;
 };
 

@@ -1,0 +1,182 @@
+#include "runtime/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "drawing/drawing_database.h"
+#include "editor/point_input.h"
+#include "runtime/host_context.h"
+
+namespace fennimar {
+namespace {
+
+constexpr std::string_view kCommandPrompt = "\nCommand: ";
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+std::string place(const std::string& origin, int lineNumber) {
+    return origin + ":" + std::to_string(lineNumber);
+}
+
+// Closes the objects a command left open and names them by handle; empty when none were open.
+std::string closeLeftOpen(DrawingDatabase& drawing) {
+    const std::vector<AcDbObjectId> open = drawing.openObjects();
+    std::string handles;
+    for (const AcDbObjectId id : open) {
+        handles += (handles.empty() ? "" : ", ") + drawing.handleOf(id).text();
+        // The database gives open objects out only by opening them; these are open already.
+        auto* const object = const_cast<AcDbObject*>(drawing.peek(id));  // NOLINT
+        while (object != nullptr && (object->isReadEnabled() || object->isWriteEnabled()) &&
+               object->close() == Acad::eOk) {
+        }
+    }
+    return handles;
+}
+
+}  // namespace
+
+bool CommandLine::NameLess::operator()(std::string_view a, std::string_view b) const {
+    return upperCase(a) < upperCase(b);
+}
+
+CommandLine::CommandLine(HostContext& context) : context_(context) {}
+
+void CommandLine::addHostCommand(std::string name, HostCommand command) {
+    hostCommands_.insert_or_assign(std::move(name), std::move(command));
+}
+
+void CommandLine::endRun(RunStatus status, std::string message) {
+    over_ = true;
+    result_.status = status;
+    result_.message = std::move(message);
+}
+
+bool CommandLine::runNext() {
+    if (over_) {
+        return false;
+    }
+    if (stopped_) {
+        endRun(RunStatus::completed, {});
+        return false;
+    }
+    const ScopedHostContext current(context_);
+    CommandInput& input = context_.input();
+    Transcript& transcript = context_.transcript();
+    input.clearInitGet();
+    const std::optional<InputLine> line = input.readLine(kCommandPrompt);
+    if (!line) {
+        transcript.write(kCommandPrompt);
+        const LineSource* const source = input.lineSource();
+        const std::string failure = source == nullptr ? std::string() : source->failure();
+        if (!failure.empty()) {
+            transcript.write("\n" + failure);
+            endRun(RunStatus::inputFailed, failure);
+        } else {
+            endRun(RunStatus::completed, {});
+        }
+        return false;
+    }
+    const std::string name(trimBlanks(line->text));
+    if (line->cancel || name == "^C") {
+        transcript.promptAndAnswer(kCommandPrompt, "*Cancel*");
+        return true;
+    }
+    transcript.promptAndAnswer(kCommandPrompt, name);
+    const std::string& chosen = name.empty() ? lastCommand_ : name;
+    if (chosen.empty()) {
+        return true;
+    }
+    const std::string command = chosen;
+    if (!runCommand(command)) {
+        transcript.write("\nUnknown command \"" + upperCase(command) + "\".  Press F1 for help.");
+        return true;
+    }
+    lastCommand_ = command;
+    return !over_;
+}
+
+bool CommandLine::runCommand(const std::string& name) {
+    HostCommand hostCommand;
+    AcRxFunctionPtr moduleCommand = nullptr;
+    if (const auto found = hostCommands_.find(name); found != hostCommands_.end()) {
+        hostCommand = found->second;  // a copy: the command may change the table
+    } else if (const RegisteredCommand* registered = context_.commandStack().lookup(name)) {
+        moduleCommand = registered->function;
+    } else {
+        return false;
+    }
+
+    CommandInput& input = context_.input();
+    input.clearEndedInsideRequest();
+    const std::size_t resourceDepth = context_.documentManager().resourceDepth();
+    try {
+        if (hostCommand) {
+            hostCommand(*this);
+        } else {
+            moduleCommand();
+        }
+    } catch (const std::exception& error) {
+        context_.transcript().write("\nError: the command \"" + name +
+                                    "\" failed: " + error.what());
+    } catch (...) {
+        context_.transcript().write("\nError: the command \"" + name + "\" failed.");
+    }
+    checkAfterCommand(name, resourceDepth);
+    return true;
+}
+
+void CommandLine::checkAfterCommand(const std::string& name, std::size_t resourceDepth) {
+    CommandInput& input = context_.input();
+    Transcript& transcript = context_.transcript();
+    input.clearInitGet();
+    bool leftState = false;
+
+    DocumentManager& documents = context_.documentManager();
+    if (documents.resourceDepth() > resourceDepth) {
+        transcript.write("\nError: the command \"" + name + "\" left " +
+                         std::to_string(documents.resourceDepth() - resourceDepth) +
+                         " resource handle(s) pushed; they are popped.");
+        documents.restoreResourceDepth(resourceDepth);
+        leftState = true;
+    }
+    if (const std::string handles = closeLeftOpen(context_.drawing()); !handles.empty()) {
+        transcript.write("\nError: the command \"" + name + "\" left objects open (handles " +
+                         handles + "); they are closed.");
+        leftState = true;
+    }
+    if (leftState) {
+        ++result_.commandsLeavingState;
+    }
+
+    if (const std::optional<InputEnd>& end = input.endedInsideRequest()) {
+        const LineSource* const source = input.lineSource();
+        const std::string failure = source == nullptr ? std::string() : source->failure();
+        if (!failure.empty()) {
+            transcript.write("\n" + failure);
+            endRun(RunStatus::inputFailed, failure);
+        } else {
+            std::string message = place(end->origin, end->lineNumber) +
+                                  ": the input ended while the command \"" + name +
+                                  "\" was asking.";
+            transcript.write("\n" + message);
+            endRun(RunStatus::endedInsideCommand, std::move(message));
+        }
+        input.clearEndedInsideRequest();
+    }
+}
+
+RunResult CommandLine::run() {
+    while (runNext()) {
+    }
+    return result_;
+}
+
+}  // namespace fennimar

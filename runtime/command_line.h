@@ -1,0 +1,85 @@
+#pragma once
+// The command line: reads a command name at the prompt "\nCommand: " and runs it, until the
+// input ends.
+//   - A name is looked up among the host's own commands (addHostCommand) and then in the command
+//     stack, without regard to case; an unknown one is answered
+//     "\nUnknown command \"NAME\".  Press F1 for help.".
+//   - Enter repeats the last command; a cancel shows "*Cancel*".
+//   - After each command: a pending acedInitGet is dropped; resource handles it pushed and did
+//     not pop are popped, and objects of the drawing it left open are closed, each with an error
+//     line naming them; when the input ended while the command was asking, the run stops there.
+//   - An exception out of a command is reported as an error line and the run goes on.
+//
+// The program runs a script so:
+//     fennimar::HostContext host;
+//     fennimar::ModuleLoader modules(host);
+//     modules.load("fennimar_module.so");   // check the result's message
+//     std::string error;
+//     auto script = fennimar::ScriptLineSource::open("design.scr", error);
+//     host.setLineSource(script.get());
+//     fennimar::CommandLine commandLine(host);
+//     commandLine.addHostCommand("QUIT", [](fennimar::CommandLine& line) { line.stop(); });
+//     const fennimar::RunResult result = commandLine.run();
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace fennimar {
+
+class HostContext;
+
+enum class RunStatus {
+    completed,           // the input ended at the command prompt, or a command stopped the run
+    endedInsideCommand,  // the input ended while a command was asking
+    inputFailed,         // the input could not be read on (a script line refused, say)
+};
+
+struct RunResult {
+    RunStatus status = RunStatus::completed;
+    // For endedInsideCommand and inputFailed: "ORIGIN:LINE: what happened".
+    std::string message;
+    // The number of commands that left objects open or resource handles pushed (each reported
+    // on the transcript).
+    int commandsLeavingState = 0;
+};
+
+class CommandLine {
+  public:
+    using HostCommand = std::function<void(CommandLine&)>;
+
+    explicit CommandLine(HostContext& context);
+
+    // A command of the host itself; found before the modules' commands. Replaces one of the
+    // same name (any case).
+    void addHostCommand(std::string name, HostCommand command);
+    // Ends the run once the current command returns (the QUIT command).
+    void stop() { stopped_ = true; }
+
+    // Reads and runs one command. False when the run is over (see result()).
+    bool runNext();
+    // Runs commands until the input ends or a command stops the run.
+    RunResult run();
+    [[nodiscard]] const RunResult& result() const { return result_; }
+    [[nodiscard]] HostContext& context() const { return context_; }
+
+  private:
+    struct NameLess {
+        bool operator()(std::string_view a, std::string_view b) const;
+        using is_transparent = void;
+    };
+    // Runs the command of that name; false when there is none.
+    bool runCommand(const std::string& name);
+    void checkAfterCommand(const std::string& name, std::size_t resourceDepth);
+    void endRun(RunStatus status, std::string message);
+
+    HostContext& context_;
+    std::map<std::string, HostCommand, NameLess> hostCommands_;
+    std::string lastCommand_;
+    bool stopped_ = false;
+    bool over_ = false;
+    RunResult result_;
+};
+
+}  // namespace fennimar
