@@ -1,0 +1,25 @@
+#pragma once
+// A picture of a drawing's model space as an SVG document: the cables (polylines) and texts our
+// host models, and the simple entities of other programs (LINE, CIRCLE) kept in the drawing. A
+// colour "by layer" takes the colour of the entity's layer; "by block" and layers without a colour
+// are drawn black.
+
+#include <filesystem>
+#include <string>
+
+#include "svg/svg_scene.h"
+
+namespace fennimar {
+
+class DrawingDatabase;
+
+[[nodiscard]] Scene sceneOfDrawing(const DrawingDatabase& drawing);
+[[nodiscard]] std::string svgOfDrawing(const DrawingDatabase& drawing);
+
+// Writes the picture to a file, replacing it only once the whole picture is written. Gives an
+// empty text on success, else a message naming the file and the reason; nothing is left behind
+// on failure.
+[[nodiscard]] std::string writeSvgFile(const DrawingDatabase& drawing,
+                                       const std::filesystem::path& path);
+
+}  // namespace fennimar
