@@ -35,4 +35,6 @@ CatenarySpan::CatenarySpan(AcGePoint2d firstPoint, AcGePoint2d secondPoint, doub
     }
 }
 
-double CatenarySpan::chordLength() const { return std::hypot(spanLength, spanHeightDifference); }
+double CatenarySpan::chordLength() const {
+    return std::hypot(spanLength, spanHeightDifference);
+}

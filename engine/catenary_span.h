@@ -30,7 +30,7 @@ enum class TensionSearchResult {
 };
 
 class CatenarySpan {
-public:
+  public:
     // Every field zero, the points at (0, 0) and cableObjectId null: a blank span whose fields
     // the caller fills (a span rebuilt from a stored cable, for instance).
     CatenarySpan() = default;
@@ -53,9 +53,7 @@ public:
     [[nodiscard]] double getTotalCableLength() const { return totalCableLength; }
     [[nodiscard]] double getMaxCableTensionAllowed() const { return maxCableTensionAllowed; }
     void setMinTemperatureCableLength(double length) { minTemperatureCableLength = length; }
-    [[nodiscard]] TensionSearchResult getTensionSearchResult() const {
-        return tensionSearchResult;
-    }
+    [[nodiscard]] TensionSearchResult getTensionSearchResult() const { return tensionSearchResult; }
 
     // Straight distance between the two supports in feet: no cable can be shorter.
     [[nodiscard]] double chordLength() const;
@@ -119,7 +117,7 @@ public:
     std::int32_t sagTableTempIncrement = 0;
     TensionSearchResult tensionSearchResult = TensionSearchResult::converged;
 
-private:
+  private:
     // Doubles the tension, locating the low point and the length at each, until the cable is no
     // longer than the target. False when no tension the engine can resolve gets there.
     bool raiseTensionUntilNoLongerThan(double target, double& tension);

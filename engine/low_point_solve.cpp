@@ -30,7 +30,7 @@ struct Trial {
 };
 
 class LowPointSearch {
-public:
+  public:
     LowPointSearch(double spanLength, double heightDifference, double tension, double weight)
         : spanLength_(spanLength),
           heightDifference_(heightDifference),
@@ -45,7 +45,7 @@ public:
         return std::fabs(std::fabs(trial.leftHeight - trial.rightHeight) - heightDifference_);
     }
 
-private:
+  private:
     [[nodiscard]] double rise(double distance) const {
         return constant_ * (std::cosh(std::fabs(distance) * weight_ / tension_) - 1.0);
     }

@@ -11,7 +11,9 @@ namespace {
 // "%f" of the largest double takes 317 characters; every line fits with room to spare.
 using LineBuffer = std::array<char, 512>;
 
-void printLine(const LineBuffer& line) { acutPrintf("%s", line.data()); }
+void printLine(const LineBuffer& line) {
+    acutPrintf("%s", line.data());
+}
 
 }  // namespace
 
