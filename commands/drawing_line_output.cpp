@@ -1,0 +1,86 @@
+#include "commands/drawing_line_output.h"
+
+#include "commands/module_state.h"
+#include "host/acutprintf.h"
+#include "output/catenary_drawing.h"
+#include "output/control_cable.h"
+#include "output/sag_table.h"
+#include "records/record_names.h"
+#include "records/span_data_record.h"
+#include "records/span_link_record.h"
+#include "records/span_result_record.h"
+
+namespace fennimar {
+
+namespace {
+
+// A row temperature at or below this reads as "no such row".
+constexpr std::int32_t kNoRowTemperature = -270;
+
+bool reportRefusal(Acad::ErrorStatus status, const std::string& what) {
+    if (status == Acad::eOk) {
+        return true;
+    }
+    acutPrintf("\nSag stopped: could not %s.", what.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::string DrawingLineOutput::handleOf(const CatenarySpan& span) const {
+    const auto found = handles_.find(span.cableObjectId);
+    return found == handles_.end() ? std::string("?") : found->second;
+}
+
+std::optional<std::string> DrawingLineOutput::drawCable(CatenarySpan& span) {
+    std::optional<std::string> handle = drawCatenary(span);
+    if (!handle) {
+        acutPrintf("%s", "\nSag stopped: could not draw a cable.");
+        return std::nullopt;
+    }
+    handles_[span.cableObjectId] = *handle;
+    return handle;
+}
+
+bool DrawingLineOutput::controlCableDrawn(CatenarySpan& controlSpan,
+                                          const std::string& handleText) {
+    controlSpanHandle() = handleText;
+    return reportRefusal(markControlCable(controlSpan.cableObjectId),
+                         "mark the control cable " + handleText);
+}
+
+bool DrawingLineOutput::storeResultRow(CatenarySpan& span, const ResultRow& row) {
+    return reportRefusal(
+        writeSpanResult(span, row.rowNumber, row.cableTemperature, row.totalCableLength,
+                        row.cableTension, row.spanSag, row.spanApparentSag),
+        "store sag-table row " + std::to_string(row.rowNumber) + " with cable " + handleOf(span));
+}
+
+bool DrawingLineOutput::storeSpanData(CatenarySpan& span) {
+    return reportRefusal(writeSpanData(span, controlSpanHandle()),
+                         "store the span data with cable " + handleOf(span));
+}
+
+bool DrawingLineOutput::controlSpanFinished(CatenarySpan& controlSpan) {
+    drawSagTable(controlSpan);
+    return true;
+}
+
+bool DrawingLineOutput::storeSpanLink(CatenarySpan& controlSpan, int linkNumber,
+                                      const std::string& handleText) {
+    const std::string linkName = spanLinkEntryName(linkNumber);
+    return reportRefusal(writeSpanLink(controlSpan, linkName, handleText),
+                         "store span link " + std::to_string(linkNumber) + " with control cable " +
+                             handleOf(controlSpan));
+}
+
+std::optional<ControlRow> DrawingLineOutput::readControlRow(CatenarySpan& controlSpan,
+                                                            int rowNumber) {
+    const std::int32_t temperature = readSpanResultInt(controlSpan, rowNumber, "cableTemperature");
+    if (temperature <= kNoRowTemperature) {
+        return std::nullopt;
+    }
+    return ControlRow{temperature, readSpanResultReal(controlSpan, rowNumber, "cableTension")};
+}
+
+}  // namespace fennimar

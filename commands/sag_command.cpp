@@ -1,0 +1,85 @@
+#include "commands/sag_command.h"
+
+#include <optional>
+#include <utility>
+
+#include "commands/design/line_checks.h"
+#include "commands/design/line_design.h"
+#include "commands/drawing_line_output.h"
+#include "commands/extension_module.h"
+#include "commands/module_state.h"
+#include "commands/parameters_dialog.h"
+#include "commands/picking.h"
+#include "host/acutprintf.h"
+#include "host/winuser.h"
+
+namespace fennimar {
+
+namespace {
+
+// Says why picking ended the command; false when it did.
+bool pickedAll(const PickOutcome& outcome) {
+    switch (outcome.status) {
+        case PickStatus::picked:
+            return true;
+        case PickStatus::cancelled:
+            acutPrintf("\nSag cancelled at the %s; nothing was drawn.", outcome.pick.c_str());
+            return false;
+        case PickStatus::failed:
+            acutPrintf("\nSag ended: no %s was picked; nothing was drawn.", outcome.pick.c_str());
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void sagCommand() {
+    AttachmentPointList polePoints;
+    AttachmentPointList controlPoints;
+    const ModuleResourceScope resources;
+
+    SpanParameters parameters;
+    {
+        ParametersDialog dialog(nullptr);
+        dialog.refusesUnsoundValues = true;
+        if (dialog.DoModal() != IDOK) {
+            return;
+        }
+        parameters = dialog.spanParameters();
+    }
+
+    if (!pickedAll(pickAttachmentPoints(polePoints, "poleline attachment point", -1)) ||
+        !pickedAll(pickAttachmentPoints(controlPoints, "control span attachment point", 2))) {
+        return;
+    }
+    if (hasZeroLengthSpan(polePoints)) {
+        acutPrintf("%s",
+                   "\nSag ended: two neighbouring poleline attachment points have the same x; "
+                   "nothing was drawn.");
+        return;
+    }
+    const AcGePoint2d controlEnd = controlPoints.takeLast();
+    const AcGePoint2d controlStart = controlPoints.takeLast();
+    if (sameX(controlStart, controlEnd)) {
+        acutPrintf("%s",
+                   "\nSag ended: the two control span attachment points have the same x; "
+                   "nothing was drawn.");
+        return;
+    }
+    if (const std::optional<std::int32_t> temperature =
+            findUnstringableRow(parameters, controlStart, controlEnd)) {
+        acutPrintf(
+            "\nSag ended: at %d F the control cable would be no longer than the straight line "
+            "between its supports; nothing was drawn.",
+            *temperature);
+        return;
+    }
+
+    controlSpanEnd() = controlEnd;
+    controlSpanStart() = controlStart;
+    DrawingLineOutput output;
+    designLine(parameters, std::move(polePoints), controlStart, controlEnd, output);
+}
+
+}  // namespace fennimar

@@ -1,0 +1,14 @@
+#pragma once
+// The "Sag" command: the user enters the cable parameters, picks the attachment points of the
+// line from left to right and the two of the control span, and every cable of the line is
+// designed, drawn and stored.
+
+namespace fennimar {
+
+// Nothing is drawn, and the module state stays as it was, when the dialog is cancelled, a
+// required pick gives no point, two neighbouring points of the line (or the two control-span
+// points) lie one above the other, or the control cable could not be strung at the coldest
+// sag-table temperature; each but the first says why in one line.
+void sagCommand();
+
+}  // namespace fennimar
