@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/drawing_database.h"
 #include "editor/vector_line_source.h"
 #include "framework/dialog_framework.h"
 #include "framework/scripted_dialog_presenter.h"
@@ -29,7 +30,7 @@ inline std::filesystem::path sourceDirectory() {
 }
 
 class ModuleHost {
-public:
+  public:
     explicit ModuleHost(std::vector<std::string> lines = {}) : input_(std::move(lines)) {
         host.setLineSource(&input_);
         host.dialogFramework().setPresenter(
@@ -61,7 +62,7 @@ public:
 
     HostContext host;
 
-private:
+  private:
     VectorLineSource input_;
     ScopedHostContext current_{host};
     HINSTANCE instance_ = nullptr;
