@@ -1,6 +1,7 @@
 #pragma once
 // Names of block table records compare without regard to ASCII letter case.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -9,11 +10,9 @@ namespace fennimar {
 // The key under which the block table lists a record of this name.
 [[nodiscard]] inline std::string blockNameKey(std::string_view name) {
     std::string key(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return key;
 }
 

@@ -108,7 +108,7 @@ Acad::ErrorStatus DrawingDatabase::setHandleSeed(AcDbHandle seed) {
     return Acad::eOk;
 }
 
-AcDbHandle DrawingDatabase::allocateHandle() {
+AcDbHandle DrawingDatabase::allocateHandle() const {
     return AcDbHandle(nextHandle_);
 }
 
@@ -167,9 +167,9 @@ AcDbObject& DrawingDatabase::place(std::unique_ptr<AcDbObject> object, AcDbObjec
     slot.sequence = creationOrder_.size();
     creationOrder_.push_back(id);
     slot.object = std::move(object);
-    listInOwner(placed);
-    updateLastEntityCandidate(placed);
-    return placed;
+    listInOwner(*slot.object);
+    updateLastEntityCandidate(*slot.object);
+    return *slot.object;
 }
 
 void DrawingDatabase::listInOwner(AcDbObject& object) {
@@ -574,7 +574,7 @@ Acad::ErrorStatus DrawingDatabase::setAt(AcDbDictionary& dictionary, const char*
     return Acad::eOk;
 }
 
-Acad::ErrorStatus DrawingDatabase::appendEntity(AcDbBlockTableRecord& record,
+Acad::ErrorStatus DrawingDatabase::appendEntity(const AcDbBlockTableRecord& record,
                                                 AcDbObjectId& entityId, AcDbEntity* entity) {
     entityId.setNull();
     if (!record.writer_) {

@@ -255,7 +255,7 @@ class DrawingDatabase final : public AcDbDatabase {
     // table of ownerId has.
     [[nodiscard]] bool wouldClashInTable(const AcDbObject& object, AcDbObjectId ownerId) const;
     std::optional<Acad::ErrorStatus> takeFault(DatabaseFault fault);
-    AcDbHandle allocateHandle();
+    [[nodiscard]] AcDbHandle allocateHandle() const;
     void noteHandleUsed(AcDbHandle handle);
     AcDbObjectId bindHandle(AcDbHandle handle);
     // Puts a checked, not yet resident object under a bound id.
@@ -276,7 +276,7 @@ class DrawingDatabase final : public AcDbDatabase {
     [[nodiscard]] bool isNewObject(const AcDbObject& object) const;
     Acad::ErrorStatus setAt(AcDbDictionary& dictionary, const char* entryName, AcDbObject* newValue,
                             AcDbObjectId& newId);
-    Acad::ErrorStatus appendEntity(AcDbBlockTableRecord& record, AcDbObjectId& entityId,
+    Acad::ErrorStatus appendEntity(const AcDbBlockTableRecord& record, AcDbObjectId& entityId,
                                    AcDbEntity* entity);
 
     std::vector<Slot> slots_;  // slot of serial s at s - 1

@@ -114,7 +114,7 @@ TEST(XrecordChain, ChainWithACodeOfUnknownKindIsRefusedAndTheOldChainKept) {
     ASSERT_EQ(xrecord.setFromRbChain(*kept), Acad::eOk);
 
     ResbufChain bad(acutBuildList(5, "first", 0));
-    resbuf* unknown = new resbuf{};  // a code no drawing file has
+    auto* unknown = new resbuf{};  // a code no drawing file has
     unknown->restype = 2000;
     bad->rbnext = unknown;
     EXPECT_EQ(xrecord.setFromRbChain(*bad), Acad::eInvalidInput);
