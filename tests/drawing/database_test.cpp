@@ -289,23 +289,27 @@ TEST_F(DrawingTest, AppendedEntityIsResidentOwnedAndOpenForWrite) {
     EXPECT_EQ(opened->close(), Acad::eOk);
 }
 
-TEST_F(DrawingTest, CloseDeletesOnlyObjectsNotInADatabase) {
+TEST(Closing, DeletesOnlyObjectsNotInADatabase) {
     int destroyed = 0;
     auto* loose = new ProbeEntity(destroyed);
     EXPECT_TRUE(loose->isWriteEnabled());
     EXPECT_EQ(loose->close(), Acad::eOk);
     EXPECT_EQ(destroyed, 1);
 
-    AcDbObject* opened = nullptr;
-    ASSERT_EQ(database.open(opened, database.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    auto* resident = new ProbeEntity(destroyed);
-    AcDbObjectId id;
-    ASSERT_EQ(dynamic_cast<AcDbBlockTableRecord*>(opened)->appendAcDbEntity(id, resident),
-              Acad::eOk);
-    EXPECT_EQ(resident->close(), Acad::eOk);
-    EXPECT_EQ(opened->close(), Acad::eOk);
-    EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(database.peek(id), resident);
+    {
+        DrawingDatabase drawing;
+        AcDbObject* opened = nullptr;
+        ASSERT_EQ(drawing.open(opened, drawing.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+        auto* resident = new ProbeEntity(destroyed);
+        AcDbObjectId id;
+        ASSERT_EQ(dynamic_cast<AcDbBlockTableRecord*>(opened)->appendAcDbEntity(id, resident),
+                  Acad::eOk);
+        EXPECT_EQ(resident->close(), Acad::eOk);
+        EXPECT_EQ(opened->close(), Acad::eOk);
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(drawing.peek(id), resident);
+    }
+    EXPECT_EQ(destroyed, 2);  // the drawing deleted its entity
 
     // Objects of other kinds, with content of their own, are freed as well (ASan sees leaks).
     auto* xrecord = new AcDbXrecord();
