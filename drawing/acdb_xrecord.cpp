@@ -10,9 +10,6 @@ Acad::ErrorStatus AcDbXrecord::rbChain(resbuf** chain, AcDbDatabase* /*auxDb*/) 
         return Acad::eInvalidInput;
     }
     *chain = nullptr;
-    if (!isReadEnabled()) {
-        return Acad::eNotOpenForRead;
-    }
     bool ok = true;
     *chain = fennimar::copyChain(chain_.get(), ok).release();
     return ok ? Acad::eOk : Acad::eOutOfMemory;

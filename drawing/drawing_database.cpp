@@ -90,6 +90,11 @@ bool DrawingDatabase::hasObject(AcDbObjectId id) const {
     return peek(id) != nullptr;
 }
 
+std::vector<AcDbObjectId> DrawingDatabase::blockTableRecords() const {
+    const auto* table = peekAs<AcDbBlockTable>(blockTable_);
+    return table == nullptr ? std::vector<AcDbObjectId>() : table->records_;
+}
+
 AcDbObjectId DrawingDatabase::findByHandle(AcDbHandle handle) const {
     const auto found = serialByHandle_.find(handle.value());
     return found == serialByHandle_.end() ? AcDbObjectId::kNull : AcDbObjectId(found->second);

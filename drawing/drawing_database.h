@@ -115,7 +115,8 @@ class DrawingDatabase final : public AcDbDatabase {
     // ---- Looking without opening ---------------------------------------------------------
 
     // The object of an id, whatever its open state, erased or not; nullptr when the id has no
-    // object behind it. The pointer stays valid while the database lives.
+    // object behind it. The pointer stays valid while the database lives. Every const member
+    // of the host classes works on it (AcDbXrecord::rbChain included).
     [[nodiscard]] const AcDbObject* peek(AcDbObjectId id) const;
     template <class T>
     [[nodiscard]] const T* peekAs(AcDbObjectId id) const {
@@ -127,6 +128,9 @@ class DrawingDatabase final : public AcDbDatabase {
     [[nodiscard]] const std::vector<AcDbObjectId>& objectsInCreationOrder() const {
         return creationOrder_;
     }
+
+    // The records of the block table, in their order (empty when there is no block table).
+    [[nodiscard]] std::vector<AcDbObjectId> blockTableRecords() const;
 
     // Visits the entities of a block table record that are not erased, in their order, as
     // visit(const AcDbEntity&). eWrongObjectType when the id is not of a block table record.

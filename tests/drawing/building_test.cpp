@@ -41,6 +41,7 @@ class BuildingTest : public ::testing::Test {
 
 TEST_F(BuildingTest, BlankDatabaseHoldsNothing) {
     EXPECT_EQ(database->objectCount(), 0U);
+    EXPECT_TRUE(database->blockTableRecords().empty());
     EXPECT_TRUE(database->blockTableId().isNull());
     EXPECT_TRUE(database->namedObjectsDictionaryId().isNull());
     EXPECT_TRUE(database->modelSpaceId().isNull());
@@ -65,6 +66,7 @@ TEST_F(BuildingTest, ObjectsKeepTheirHandlesOwnersAndOrder) {
     EXPECT_EQ(database->objectsInCreationOrder(),
               (std::vector<AcDbObjectId>{table, model, paper, first, inPaper, second}));
     EXPECT_EQ(database->lastEntity(), second);
+    EXPECT_EQ(database->blockTableRecords(), (std::vector<AcDbObjectId>{model, paper}));
     // The seed rose above the highest handle, whatever the order of adding.
     EXPECT_EQ(database->handleSeed(), AcDbHandle(0x42));
 

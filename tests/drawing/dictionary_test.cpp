@@ -199,6 +199,31 @@ TEST_F(DictionaryTest, ManyEntriesKeepTheirOrderAndAreFoundByName) {
     EXPECT_EQ(dictionary->close(), Acad::eOk);
 }
 
+TEST_F(DictionaryTest, ResidentXrecordTakesAChainOnlyWhileOpenForWrite) {
+    AcDbDictionary* dictionary = openExtensionDictionary();
+    ASSERT_NE(dictionary, nullptr);
+    auto* xrecord = new AcDbXrecord();
+    ResbufChain first(acutBuildList(5, "first", 0));
+    ASSERT_EQ(xrecord->setFromRbChain(*first), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(dictionary->setAt("QuorvaneSpanData", xrecord, id), Acad::eOk);
+    EXPECT_EQ(xrecord->close(), Acad::eOk);
+    EXPECT_EQ(dictionary->close(), Acad::eOk);
+
+    AcDbObject* opened = nullptr;
+    ASSERT_EQ(database.open(opened, id, AcDb::kForRead), Acad::eOk);
+    ResbufChain second(acutBuildList(5, "second", 0));
+    EXPECT_EQ(dynamic_cast<AcDbXrecord*>(opened)->setFromRbChain(*second), Acad::eNotOpenForWrite);
+    EXPECT_EQ(opened->close(), Acad::eOk);
+
+    // The DXF writer reads chains of objects it only peeks at.
+    resbuf* out = nullptr;
+    ASSERT_EQ(database.peekAs<AcDbXrecord>(id)->rbChain(&out), Acad::eOk);
+    const ResbufChain copy(out);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->resval.rstring, "first");
+}
+
 TEST_F(DrawingTest, BlockTableFindsRecordsWithoutRegardToLetterCase) {
     AcDbBlockTable* table = nullptr;
     ASSERT_EQ(database.getBlockTable(table, AcDb::kForRead), Acad::eOk);
