@@ -15,10 +15,10 @@
 namespace {
 
 struct TypicalSpan {
-    const char* name;
+    const char* name = "";
     AcGePoint2d left;
     AcGePoint2d right;
-    double tension;  // lb, with 1 lb/ft
+    double tension = 0.0;  // lb, with 1 lb/ft
 };
 
 // Feet, drawn at 1 ft per drawing unit.
@@ -27,6 +27,12 @@ constexpr std::array kSpans{
     TypicalSpan{"inclined 300 ft, 10 ft", {0, 10}, {300, 0}, 2000},
     TypicalSpan{"steep 100 ft, 50 ft", {0, 50}, {100, 0}, 200},
 };
+
+// Keeps a result alive without letting the optimiser (or the read-write form of DoNotOptimize,
+// which may route a double through a general register) touch the value.
+void keep(const double& value) {
+    benchmark::DoNotOptimize(value);
+}
 
 CatenarySpan buildSpan(const TypicalSpan& typical) {
     return {typical.left,
@@ -92,11 +98,11 @@ void solveLowPoint(benchmark::State& state) {
     CatenarySpan span = buildSpan(typical);
     for (auto _ : state) {
         span.solveLowPoint(typical.tension);
-        benchmark::DoNotOptimize(span.leftSupportDistance);
+        keep(span.leftSupportDistance);
     }
     const double engine = secondsPerCall([&] {
         span.solveLowPoint(typical.tension);
-        benchmark::DoNotOptimize(span.leftSupportDistance);
+        keep(span.leftSupportDistance);
     });
     state.counters["vs_closed_form"] = engine / closedFormSecondsPerCall(span, typical.tension);
     state.SetLabel(typical.name);
@@ -117,12 +123,12 @@ void solveTensionForLength(benchmark::State& state) {
     for (auto _ : state) {
         span = reference;
         span.solveTensionForLength(typical.tension);
-        benchmark::DoNotOptimize(span.cableTension);
+        keep(span.cableTension);
     }
     const double engine = secondsPerCall([&] {
         span = reference;
         span.solveTensionForLength(typical.tension);
-        benchmark::DoNotOptimize(span.cableTension);
+        keep(span.cableTension);
     });
     state.counters["vs_closed_form"] =
         engine / closedFormSecondsPerCall(reference, typical.tension);

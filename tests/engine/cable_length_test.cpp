@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,11 +27,8 @@ double closedFormLength(double span, double height, double c) {
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& calls,
                                            const std::string& prefix) {
     std::vector<std::string> lines;
-    for (const std::string& call : calls) {
-        if (call.rfind(prefix, 0) == 0) {
-            lines.push_back(call);
-        }
-    }
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(lines),
+                 [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
     return lines;
 }
 
@@ -65,6 +66,10 @@ struct SearchCase {
     double expectedTension;   // lb; 0 where only the closed form is known
     double tensionTolerance;  // lb
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TensionSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -128,6 +133,10 @@ struct UnattainableCase {
     std::function<CatenarySpan()> build;
     double targetAboveChord;  // ft
 };
+
+void PrintTo(const UnattainableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnattainableTarget : public testing::TestWithParam<UnattainableCase> {};
 

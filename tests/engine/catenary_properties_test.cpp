@@ -38,37 +38,42 @@ void showValue(const SpanCase& s, std::ostream& os) {
        << " c/S=" << s.constantRatio;
 }
 
-// A real in [low, high], uniformly or (logarithmic) uniformly in its logarithm.
+// A real in [low, high], uniformly or (logarithmic) uniformly in its logarithm, over the whole
+// range at every size.
 rc::Gen<double> real(double low, double high, bool logarithmic = false) {
     constexpr int kSteps = 1'000'000;
-    return rc::gen::map(rc::gen::inRange(0, kSteps + 1), [=](int i) {
+    const rc::Gen<int> steps = rc::gen::resize(rc::kNominalSize, rc::gen::inRange(0, kSteps + 1));
+    return rc::gen::map(steps, [=](int i) {
         const double t = static_cast<double>(i) / kSteps;
         return logarithmic ? low * std::pow(high / low, t) : low + (high - low) * t;
     });
 }
 
 // Level spans, gentle and steep inclines (up to 1.5 ft per ft), short and long spans, slack
-// and tight cables. `maxTightness` bounds c / S further for steep spans (see below).
+// and tight cables. With `boundTightness`, steep spans are kept slack enough for the searches:
+// the length of a tight, steep cable is known only to about (h / L) 1e-4 h, which can exceed
+// its sag-related length over the chord.
 rc::Gen<SpanCase> spanCases(bool boundTightness) {
-    return rc::gen::mapcat(
-        rc::gen::tuple(
-            real(10.0, 1500.0, true),
-            rc::gen::weightedOneOf<double>(
-                {{1, rc::gen::just(0.0)}, {3, real(0.001, 0.2, true)}, {2, real(0.2, 1.5)}}),
-            rc::gen::arbitrary<bool>(), rc::gen::arbitrary<bool>(), real(-500, 500),
-            real(-500, 500), rc::gen::inRange(1, 101), rc::gen::inRange(1, 101),
-            real(0.05, 3.0, true)),
-        [boundTightness](const auto& t) {
-            const auto& [span, ratio, leftHigher, reversed, x, y, xs, ys, weight] = t;
-            // The length of a tight, steep cable is known only to about (h/L) 1e-4 h, which
-            // can exceed its sag-related length over the chord; the searches need that excess
-            // to dominate.
-            const double maxRatio =
-                boundTightness && ratio > 0.0 ? std::min(50.0, 2.0 / ratio) : 50.0;
-            return rc::gen::map(real(0.2, std::max(0.2, maxRatio), true), [=](double cRatio) {
-                return SpanCase{span, ratio, leftHigher, reversed, x, y, xs, ys, weight, cRatio};
-            });
+    const rc::Gen<SpanCase> shapes = rc::gen::apply(
+        [](double span, double ratio, bool leftHigher, bool reversed, double x, double y, int xs,
+           int ys, double weight) {
+            return SpanCase{span, ratio, leftHigher, reversed, x, y, xs, ys, weight, 0.0};
+        },
+        real(10.0, 1500.0, true),
+        rc::gen::weightedOneOf<double>(
+            {{1, rc::gen::just(0.0)}, {3, real(0.001, 0.2, true)}, {2, real(0.2, 1.5)}}),
+        rc::gen::arbitrary<bool>(), rc::gen::arbitrary<bool>(), real(-500, 500), real(-500, 500),
+        rc::gen::inRange(1, 101), rc::gen::inRange(1, 101), real(0.05, 3.0, true));
+    return rc::gen::mapcat(shapes, [boundTightness](const SpanCase& shape) {
+        const double maxRatio = boundTightness && shape.heightRatio > 0.0
+                                    ? std::clamp(2.0 / shape.heightRatio, 0.2, 50.0)
+                                    : 50.0;
+        return rc::gen::map(real(0.2, maxRatio, true), [shape](double constantRatio) {
+            SpanCase s = shape;
+            s.constantRatio = constantRatio;
+            return s;
         });
+    });
 }
 
 double tensionOf(const SpanCase& s) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +27,10 @@ struct LowPointCase {
     double tolerance;
     bool quiet;  // under 100 passes, so no progress line
 };
+
+void PrintTo(const LowPointCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LowPoint : public testing::TestWithParam<LowPointCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 
@@ -26,6 +28,10 @@ struct SagCase {
     double loadTolerance;
     double sagTolerance;
 };
+
+void PrintTo(const SagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SagAndLoads : public testing::TestWithParam<SagCase> {};
 

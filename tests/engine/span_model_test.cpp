@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/engine/span_fixtures.h"
 
 namespace {
@@ -17,6 +19,10 @@ struct ConstructionCase {
     double expectedSpanLength;
     double expectedHeightDifference;
 };
+
+void PrintTo(const ConstructionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Construction : public testing::TestWithParam<ConstructionCase> {};
 
