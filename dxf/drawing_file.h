@@ -1,0 +1,42 @@
+#pragma once
+// Opening and saving drawing files.
+//
+// Saving never leaves a damaged file: the drawing is written beside the target (same folder, a
+// temporary name), flushed and synced, and then renamed over the target in one step. When any
+// step fails the target is left as it was, the temporary file is removed, and the result says
+// why. Nothing here throws.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "drawing/drawing_database.h"
+#include "dxf/dxf_reader.h"
+
+namespace fennimar {
+
+// Reads a drawing file into a new database. A file larger than 1 GiB, with a line longer than
+// 64 KiB, malformed or truncated is refused with one message naming the file and the line.
+[[nodiscard]] DxfReadResult openDrawing(const std::filesystem::path& path);
+
+struct SaveResult {
+    bool ok = false;
+    std::string error;  // why the file was not saved; the old file is still there
+
+    explicit operator bool() const { return ok; }
+};
+
+// The steps of a save, for tests that make one of them fail.
+enum class SaveStep { create, write, sync, rename };
+
+struct SaveOptions {
+    // Asked before each step; false makes that step fail as the system would. Tests only.
+    std::function<bool(SaveStep)> allowStep;
+};
+
+[[nodiscard]] SaveResult saveDrawing(const DrawingDatabase& drawing,
+                                     const std::filesystem::path& path,
+                                     const SaveOptions& options = {});
+
+}  // namespace fennimar

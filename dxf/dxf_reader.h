@@ -1,0 +1,30 @@
+#pragma once
+// Reading an ASCII drawing file of release 2000 (AC1015) or later into a new drawing database.
+//
+// Lightweight polylines, texts, dictionaries, xrecords and the block table with its records
+// become the objects of our drawing; everything else (the header, the class list, the other
+// symbol tables, the begin and end of each block, every other kind of entity and object, and
+// any tag of a modelled record that the model does not hold) is kept as it was read and written
+// back unchanged. The reader is strict: a file that is malformed, truncated or inconsistent is
+// refused whole, with one message naming the line at fault, and nothing of it is handed back.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "drawing/drawing_database.h"
+
+namespace fennimar {
+
+struct DxfReadResult {
+    std::unique_ptr<DrawingDatabase> drawing;  // null when the file was refused
+    std::string error;                         // why it was refused ("line 12: ...")
+
+    explicit operator bool() const { return drawing != nullptr; }
+};
+
+// Reads a whole drawing file held in memory. Refuses a text of more than 1 GiB or with a line
+// longer than 64 KiB (see dxf/dxf_tag.h).
+[[nodiscard]] DxfReadResult readDxf(std::string_view text);
+
+}  // namespace fennimar

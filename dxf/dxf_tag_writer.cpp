@@ -1,0 +1,120 @@
+#include "dxf/dxf_tag_writer.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace fennimar::dxf {
+
+namespace {
+
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+void appendReal(std::string& out, double value) {
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const std::string_view text(digits.data(),
+                                static_cast<std::size_t>(result.ptr - digits.data()));
+    out += text;
+    if (text.find_first_of(".eni") == std::string_view::npos) {
+        out += ".0";
+    }
+}
+
+std::string formatReal(double value) {
+    std::string out;
+    appendReal(out, value);
+    return out;
+}
+
+DxfTagWriter::DxfTagWriter(TextEncoding encoding) : encoding_(encoding) {}
+
+DxfTagWriter::DxfTagWriter(TextEncoding encoding, Sink sink)
+    : encoding_(encoding), sink_(std::move(sink)) {
+    buffer_.reserve(kFlushBytes + kFlushBytes / 4);
+}
+
+void DxfTagWriter::code(int groupCode) {
+    std::array<char, 8> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), groupCode);
+    const auto length = static_cast<std::size_t>(result.ptr - digits.data());
+    if (length < 3) {
+        buffer_.append(3 - length, ' ');
+    }
+    buffer_.append(digits.data(), length);
+    buffer_.push_back('\n');
+}
+
+void DxfTagWriter::endValue() {
+    buffer_.push_back('\n');
+    if (sink_ && buffer_.size() >= kFlushBytes) {
+        if (!failed_ && !sink_(buffer_)) {
+            failed_ = true;
+        }
+        buffer_.clear();
+    }
+}
+
+void DxfTagWriter::raw(int groupCode, std::string_view value) {
+    code(groupCode);
+    buffer_ += value;
+    endValue();
+}
+
+void DxfTagWriter::text(int groupCode, std::string_view value) {
+    code(groupCode);
+    appendEscapedText(buffer_, value, encoding_);
+    endValue();
+}
+
+void DxfTagWriter::integer(int groupCode, std::int64_t value) {
+    code(groupCode);
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    buffer_.append(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
+    endValue();
+}
+
+void DxfTagWriter::real(int groupCode, double value) {
+    code(groupCode);
+    appendReal(buffer_, value);
+    endValue();
+}
+
+void DxfTagWriter::point(int groupCode, double x, double y, double z) {
+    real(groupCode, x);
+    real(groupCode + 10, y);
+    real(groupCode + 20, z);
+}
+
+void DxfTagWriter::point(int groupCode, double x, double y) {
+    real(groupCode, x);
+    real(groupCode + 10, y);
+}
+
+void DxfTagWriter::handle(int groupCode, std::uint64_t value) {
+    code(groupCode);
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    for (char* c = digits.data(); c != result.ptr; ++c) {
+        if (*c >= 'a' && *c <= 'f') {
+            *c = static_cast<char>(*c - 'a' + 'A');
+        }
+    }
+    buffer_.append(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
+    endValue();
+}
+
+bool DxfTagWriter::finish() {
+    if (sink_ && !buffer_.empty()) {
+        if (!failed_ && !sink_(buffer_)) {
+            failed_ = true;
+        }
+        buffer_.clear();
+    }
+    return !failed_;
+}
+
+}  // namespace fennimar::dxf

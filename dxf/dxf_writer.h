@@ -1,0 +1,29 @@
+#pragma once
+// Writing a drawing database as an ASCII drawing file of release 2000 (AC1015), or of the
+// release of the file it was read from. Every object keeps its handle, so a handle text stored
+// in a record still names the same object when the file is read again. Content that the
+// drawing does not hold yet but every drawing file needs (the standard symbol tables, the
+// begin and end of each block, layouts, ...) is written with new handles above the handle seed.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "drawing/drawing_database.h"
+
+namespace fennimar {
+
+struct DxfWriteResult {
+    bool ok = false;
+    std::string error;  // why the drawing could not be written
+};
+
+// Hands the file's text on in pieces; false stops the writing.
+using DxfSink = std::function<bool(std::string_view)>;
+
+// Writes the drawing to a sink.
+[[nodiscard]] DxfWriteResult writeDxf(const DrawingDatabase& drawing, const DxfSink& sink);
+// The whole file as one text (empty when the drawing cannot be written).
+[[nodiscard]] std::string writeDxf(const DrawingDatabase& drawing);
+
+}  // namespace fennimar
