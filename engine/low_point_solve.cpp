@@ -11,8 +11,9 @@ namespace {
 
 // The heights must match to within this fraction of the height difference.
 constexpr double kHeightTolerance = 0.0001;
-// The first step is this fraction of the span; every reversal divides the step by kStepShrink.
-constexpr double kFirstStepFraction = 0.01;
+// The first step is the span divided by kFirstStepDivisor; every reversal divides the step by
+// kStepShrink.
+constexpr double kFirstStepDivisor = 100.0;
 constexpr double kStepShrink = 100.0;
 constexpr int kProgressEvery = 100;
 // The pass number in the progress line starts again after the line of the first multiple of
@@ -71,7 +72,7 @@ void CatenarySpan::solveLowPoint(double tension) {
     const LowPointSearch search(span, heightDifference, tension, weightPerFoot);
 
     // The low point lies nearer the lower support; x is measured from the left one.
-    double step = span * kFirstStepFraction;
+    double step = span / kFirstStepDivisor;
     if (leftLower) {
         step = -step;
     }
