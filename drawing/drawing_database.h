@@ -107,7 +107,8 @@ class DrawingDatabase final : public AcDbDatabase {
     // The number of objects in the database (erased ones included, bare handles not).
     [[nodiscard]] std::size_t objectCount() const { return creationOrder_.size(); }
 
-    // The handle the next new object gets. setHandleSeed refuses (eInvalidInput, seed
+    // The handle the next new object gets (the null handle once every handle is used: adding
+    // then gives eOutOfMemory). setHandleSeed refuses (eInvalidInput, seed
     // unchanged) a seed at or below a handle already bound; a seed above gives a gap.
     [[nodiscard]] AcDbHandle handleSeed() const { return AcDbHandle(nextHandle_); }
     Acad::ErrorStatus setHandleSeed(AcDbHandle seed);
