@@ -26,16 +26,14 @@ struct StoredNode {
 };
 
 class DrawingTest : public ::testing::Test {
-  protected:
-    void TearDown() override { EXPECT_TRUE(drawing().openObjects().empty()); }
-
-    DrawingDatabase& drawing() { return host.drawing(); }
-
-    // A straight polyline through the points, appended to the named block and closed.
-    AcDbObjectId addPolyline(const std::vector<AcGePoint2d>& points,
-                             const char* space = ACDB_MODEL_SPACE) {
+  public:
+    // A straight polyline through the points, appended to the named block of the working
+    // drawing (of the context now current) and closed.
+    static AcDbObjectId addPolyline(const std::vector<AcGePoint2d>& points,
+                                    const char* space = ACDB_MODEL_SPACE) {
+        AcDbDatabase* const working = acdbHostApplicationServices()->workingDatabase();
         AcDbBlockTable* openedTable = nullptr;
-        EXPECT_EQ(drawing().getBlockTable(openedTable, AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(working->getBlockTable(openedTable, AcDb::kForRead), Acad::eOk);
         AcDbBlockTablePointer table;
         table.acquire(openedTable);
         AcDbBlockTableRecord* openedRecord = nullptr;
@@ -52,7 +50,12 @@ class DrawingTest : public ::testing::Test {
         EXPECT_EQ(record->appendAcDbEntity(id, polyline.object()), Acad::eOk);
         return id;
     }
-    AcDbObjectId addCable() { return addPolyline({{0.0, 1.0}, {4.0, 1.0}}); }
+    static AcDbObjectId addCable() { return addPolyline({{0.0, 1.0}, {4.0, 1.0}}); }
+
+  protected:
+    void TearDown() override { EXPECT_TRUE(drawing().openObjects().empty()); }
+
+    DrawingDatabase& drawing() { return host.drawing(); }
 
     // Stores a hand-built chain as an xrecord under the name in the owner's extension
     // dictionary.
