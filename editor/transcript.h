@@ -21,12 +21,15 @@ class Transcript {
             listener_(text);
         }
     }
-    // A prompt followed by the user's answer to it, as a script run shows it. An empty answer
-    // (Enter) shows the prompt alone.
+    // A prompt followed by the user's answer to it, as a script run shows it: one blank between
+    // them (none added when the prompt ends in one). An empty answer (Enter) shows the prompt
+    // alone.
     void promptAndAnswer(std::string_view prompt, std::string_view answer) {
         write(prompt);
         if (!answer.empty()) {
-            write(" ");
+            if (!prompt.ends_with(' ')) {
+                write(" ");
+            }
             write(answer);
         }
     }

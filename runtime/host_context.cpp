@@ -6,6 +6,7 @@
 
 #include "drawing/drawing_database.h"
 #include "framework/dialog_framework.h"
+#include "framework/scripted_dialog_presenter.h"
 
 namespace fennimar {
 namespace {
@@ -26,6 +27,7 @@ HostContext::HostContext(std::unique_ptr<DrawingDatabase> drawing, std::string f
       drawingFileName_(std::move(fileName)),
       dialogFramework_(std::make_unique<DialogFramework>()) {
     DialogFramework& framework = *dialogFramework_;
+    framework.setPresenter(std::make_unique<ScriptedDialogPresenter>(requestLines_, transcript_));
     documentManager_ = std::make_unique<DocumentManager>(ResourceHandleAccess{
         [&framework] { return framework.resourceHandle(); },
         [&framework](HINSTANCE module) { framework.setResourceHandle(module); }});

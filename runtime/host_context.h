@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing_database.h"
 #include "editor/command_input.h"
 #include "editor/line_source.h"
 #include "editor/transcript.h"
+#include "framework/dialog_framework.h"
 #include "host/acdb.h"
 #include "host/acdb_ids.h"
 #include "runtime/command_stack.h"
@@ -29,9 +31,6 @@
 #include "transcript/print_sink.h"
 
 namespace fennimar {
-
-class DrawingDatabase;
-class DialogFramework;
 
 struct HostSettings {
     // Half the side of the square pick box around a point picked to select an entity, in drawing
@@ -75,6 +74,9 @@ class HostContext {
     [[nodiscard]] DynamicLinker& dynamicLinker() { return dynamicLinker_; }
     [[nodiscard]] CommandStack& commandStack() { return commandStack_; }
     [[nodiscard]] DocumentManager& documentManager() { return *documentManager_; }
+    // Shows dialogs from the input by default (a ScriptedDialogPresenter reading through input(),
+    // so that an end of the input inside a dialog counts as inside the command); the program may
+    // install another presenter.
     [[nodiscard]] DialogFramework& dialogFramework() const { return *dialogFramework_; }
 
     // The entities acdbEntUpd was asked to redisplay, in order.
@@ -82,10 +84,27 @@ class HostContext {
     void recordEntityUpdate(AcDbObjectId id) { entityUpdates_.push_back(id); }
 
   private:
+    // The lines a command's requests read, through the input so that its state follows them.
+    class RequestLines final : public LineSource {
+      public:
+        explicit RequestLines(CommandInput& input) : input_(input) {}
+        std::optional<InputLine> readLine(std::string_view prompt) override {
+            return input_.readRequestLine(prompt);
+        }
+        [[nodiscard]] std::string failure() const override {
+            const LineSource* const source = input_.lineSource();
+            return source == nullptr ? std::string() : source->failure();
+        }
+
+      private:
+        CommandInput& input_;
+    };
+
     std::unique_ptr<DrawingDatabase> drawing_;
     std::string drawingFileName_;
     Transcript transcript_;
     CommandInput input_{transcript_};
+    RequestLines requestLines_{input_};
     std::unique_ptr<LineSource> ownedSource_;
     HostSettings settings_;
     AcDbHostApplicationServices services_;

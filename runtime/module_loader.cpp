@@ -156,6 +156,15 @@ void ModuleLoader::release(const LoadedModule& module) {
     context_.dialogFramework().releaseModuleHandle(module.instance);
     context_.dynamicLinker().forget(module.appId());
     dlclose(module.library);
+    // A library with unique symbols (GCC's STB_GNU_UNIQUE, from inline variables and the like,
+    // unless built with -fno-gnu-unique) cannot be closed: its statics live on, and so do what
+    // they registered.
+    if (void* const still = dlopen(module.file.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(still);
+        context_.transcript().write("\nThe module " + module.name() +
+                                    " stays in memory after unloading; loaded again, it keeps "
+                                    "its old state.");
+    }
 }
 
 }  // namespace fennimar

@@ -11,6 +11,10 @@
 // DllMain(DLL_PROCESS_DETACH), the HINSTANCE is released and the library closed. Commands that
 // a module leaves registered are removed with it (with a message), so that none can run code
 // that is gone. The context is current during every step.
+//
+// A module must be built so that it can be closed: GCC marks a library with unique symbols
+// (inline variables, static locals of inline functions) as one that stays loaded, so build
+// modules with -fno-gnu-unique. The loader says so on the transcript when a module stays.
 
 #include <filesystem>
 #include <string>

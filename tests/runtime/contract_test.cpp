@@ -1,0 +1,190 @@
+// The host contract's free functions, through a current HostContext.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "drawing/drawing_database.h"
+#include "editor/vector_line_source.h"
+#include "host/acap.h"
+#include "host/aced.h"
+#include "host/acrx.h"
+#include "host/acutprintf.h"
+#include "host/dbobjptr.h"
+#include "runtime/host_context.h"
+#include "tests/editor/drawing_builder.h"
+
+namespace fennimar {
+namespace {
+
+using testing_drawing::addPolyline;
+using testing_drawing::addText;
+
+class Contract : public testing::Test {
+  protected:
+    void give(std::vector<std::string> lines) {
+        host_.setLineSource(std::make_unique<VectorLineSource>(std::move(lines), "test.scr"));
+    }
+
+    HostContext host_;
+    ScopedHostContext current_{host_};
+};
+
+TEST_F(Contract, PrintedLinesGoToTheTranscript) {
+    acutPrintf("\n%s %d", "span", 3);
+    EXPECT_EQ(host_.transcript().text(), "\nspan 3");
+}
+
+TEST_F(Contract, PointsKeywordsAndTheirTranscript) {
+    give({"1.5,-2", "@1,1,1", "X"});
+    ads_point point{};
+    EXPECT_EQ(acedGetPoint(nullptr, "\nPick leftmost poleline attachment point:", point), RTNORM);
+    EXPECT_EQ(AcGePoint3d(point[0], point[1], point[2]), AcGePoint3d(1.5, -2, 0));
+    ads_point base{point[0], point[1], point[2]};
+    EXPECT_EQ(acedInitGet(RSG_NONULL, "eXit"), RTNORM);
+    EXPECT_EQ(acedGetPoint(base, "\nPick next poleline attachment point(eXit):", point), RTNORM);
+    EXPECT_EQ(AcGePoint3d(point[0], point[1], point[2]), AcGePoint3d(2.5, -1, 1));
+    EXPECT_EQ(acedInitGet(RSG_NONULL, "eXit"), RTNORM);
+    EXPECT_EQ(acedGetPoint(base, "\nPick next poleline attachment point(eXit):", point), RTKWORD);
+    char keyword[512] = "";
+    EXPECT_EQ(acedGetInput(keyword), RTNORM);
+    EXPECT_STREQ(keyword, "eXit");
+    EXPECT_EQ(host_.transcript().text(),
+              "\nPick leftmost poleline attachment point: 1.5,-2"
+              "\nPick next poleline attachment point(eXit): @1,1,1"
+              "\nPick next poleline attachment point(eXit): X");
+}
+
+TEST_F(Contract, EntSelGivesTheNameOfThePickedEntity) {
+    const AcDbObjectId cable = addPolyline(host_.drawing(), {{0, 0}, {10, 1}});
+    give({"5,0.5", "30,30", ""});
+    ads_name name{};
+    ads_point picked{};
+    ASSERT_EQ(acedEntSel("\nSelect span cable:", name, picked), RTNORM);
+    AcDbObjectId id;
+    EXPECT_EQ(acdbGetObjectId(id, name), Acad::eOk);
+    EXPECT_EQ(id, cable);
+    EXPECT_EQ(picked[0], 5.0);
+
+    name[0] = 77;
+    EXPECT_EQ(acedEntSel("\nSelect span cable:", name, picked), RTERROR);
+    EXPECT_EQ(name[0], 0) << "nothing selected: a name of no entity";
+    EXPECT_EQ(acdbGetObjectId(id, name), Acad::eInvalidInput);
+    EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(host_.transcript().text(),
+              "\nSelect span cable: 5,0.5\nSelect span cable: 30,30\nNothing found."
+              "\nSelect span cable:");
+}
+
+TEST_F(Contract, ThePickBoxIsASettingOfTheContext) {
+    addText(host_.drawing(), {0, 0, 0}, "A", 1.0);
+    give({"0.3,1.3"});
+    host_.settings().pickBoxHalfSize = 0.5;
+    ads_name name{};
+    ads_point picked{};
+    EXPECT_EQ(acedEntSel("\nSelect:", name, picked), RTNORM);
+}
+
+TEST_F(Contract, NamesIdsAndHandlesConvert) {
+    ads_name name{};
+    EXPECT_EQ(acdbEntLast(name), RTERROR) << "an empty drawing has no last entity";
+    addPolyline(host_.drawing(), {{0, 0}, {1, 0}});
+    const AcDbObjectId label = addText(host_.drawing(), {0, 0, 0}, "Load", 0.1);
+
+    ASSERT_EQ(acdbEntLast(name), RTNORM);
+    AcDbObjectId id;
+    ASSERT_EQ(acdbGetObjectId(id, name), Acad::eOk);
+    EXPECT_EQ(id, label);
+
+    ads_name again{};
+    EXPECT_EQ(acdbGetAdsName(again, label), Acad::eOk);
+    EXPECT_EQ(std::memcmp(again, name, sizeof(ads_name)), 0);
+    EXPECT_EQ(acdbGetAdsName(again, AcDbObjectId::kNull), Acad::eNullObjectId);
+
+    const std::string handle = host_.drawing().handleOf(label).text();
+    ads_name byHandle{};
+    EXPECT_EQ(acdbHandEnt(handle.c_str(), byHandle), RTNORM);
+    EXPECT_EQ(std::memcmp(byHandle, name, sizeof(ads_name)), 0);
+    EXPECT_EQ(acdbHandEnt("FFFFFF", byHandle), RTERROR);
+    EXPECT_EQ(acdbHandEnt("not hex", byHandle), RTERROR);
+    EXPECT_EQ(acdbHandEnt(nullptr, byHandle), RTERROR);
+    const std::string tableHandle = host_.drawing().handleOf(host_.drawing().blockTableId()).text();
+    EXPECT_EQ(acdbHandEnt(tableHandle.c_str(), byHandle), RTERROR) << "not an entity";
+
+    EXPECT_EQ(acdbEntUpd(name), RTNORM);
+    EXPECT_EQ(host_.entityUpdates(), std::vector<AcDbObjectId>{label});
+    const ads_name nothing{0, 0};
+    EXPECT_EQ(acdbEntUpd(nothing), RTERROR);
+}
+
+TEST_F(Contract, ObjectsOpenOnTheWorkingDrawing) {
+    const AcDbObjectId cable = addPolyline(host_.drawing(), {{0, 0}, {1, 0}});
+    EXPECT_EQ(acdbHostApplicationServices()->workingDatabase(), &host_.drawing());
+    AcDbEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(entity, cable, AcDb::kForRead), Acad::eOk);
+    EXPECT_NE(dynamic_cast<AcDbPolyline*>(entity), nullptr);
+    entity->close();
+
+    EXPECT_EQ(acdbOpenAcDbEntity(entity, host_.drawing().blockTableId(), AcDb::kForRead),
+              Acad::eWrongObjectType);
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(host_.drawing().openObjectCount(), 0U) << "the object that is no entity is closed";
+
+    AcDbObjectPointer<AcDbPolyline> polyline(cable, AcDb::kForWrite);
+    EXPECT_EQ(polyline.openStatus(), Acad::eOk);
+}
+
+TEST_F(Contract, TheRegistryHoldsTheLinkerAndTheCommandStack) {
+    AcRxDictionary* const registry = acrxSysRegistry();
+    ASSERT_NE(registry, nullptr);
+    auto* const linker = dynamic_cast<AcRxDynamicLinker*>(registry->at("DynamicLinker"));
+    ASSERT_NE(linker, nullptr);
+    int app = 0;
+    EXPECT_TRUE(linker->unlockApplication(&app));
+    EXPECT_TRUE(linker->registerAppMDIAware(&app));
+    EXPECT_TRUE(host_.dynamicLinker().isUnlocked(&app));
+    EXPECT_TRUE(host_.dynamicLinker().isMDIAware(&app));
+    EXPECT_EQ(dynamic_cast<AcEdCommandStack*>(registry->at("ACAD_REGISTERED_COMMANDS")),
+              &host_.commandStack());
+    EXPECT_EQ(registry->at("Nothing"), nullptr);
+    EXPECT_EQ(registry->at(nullptr), nullptr);
+}
+
+TEST(ContractWithoutContext, ActsAsAHostWithNothingOpen) {
+    ASSERT_EQ(currentHostContextIfAny(), nullptr);
+    EXPECT_EQ(acdbHostApplicationServices(), nullptr);
+    ads_point point{};
+    EXPECT_EQ(acedGetPoint(nullptr, "\nP:", point), RTERROR);
+    EXPECT_EQ(acedInitGet(0, nullptr), RTERROR);
+    ASSERT_NE(acDocManagerPtr(), nullptr);
+    EXPECT_EQ(acDocManagerPtr()->curDocument(), nullptr);
+    acDocManagerPtr()->removeReactor(nullptr);
+    ASSERT_NE(acrxSysRegistry(), nullptr);
+    EXPECT_EQ(acrxSysRegistry()->at("DynamicLinker"), nullptr);
+    AcDbObject* object = nullptr;
+    EXPECT_EQ(acdbOpenAcDbObject(object, AcDbObjectId(1), AcDb::kForRead), Acad::eNoDatabase);
+    ads_name name{};
+    EXPECT_EQ(acdbEntLast(name), RTERROR);
+}
+
+TEST(ScopedHostContext, ScopesNestAndRestoreThePrintSink) {
+    HostContext outer;
+    HostContext inner;
+    {
+        const ScopedHostContext first(outer);
+        {
+            const ScopedHostContext second(inner);
+            EXPECT_EQ(&currentHostContext(), &inner);
+            acutPrintf("inner");
+        }
+        EXPECT_EQ(&currentHostContext(), &outer);
+        acutPrintf("outer");
+    }
+    EXPECT_EQ(currentHostContextIfAny(), nullptr);
+    EXPECT_EQ(inner.transcript().text(), "inner");
+    EXPECT_EQ(outer.transcript().text(), "outer");
+}
+
+}  // namespace
+}  // namespace fennimar
