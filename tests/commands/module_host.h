@@ -31,10 +31,8 @@ inline std::filesystem::path sourceDirectory() {
 
 class ModuleHost {
   public:
-    explicit ModuleHost(std::vector<std::string> lines = {}) : input_(std::move(lines)) {
-        host.setLineSource(&input_);
-        host.dialogFramework().setPresenter(
-            std::make_unique<ScriptedDialogPresenter>(input_, host.transcript()));
+    explicit ModuleHost(std::vector<std::string> lines = {}) {
+        setInput(std::move(lines));
         instance_ = host.dialogFramework().createModuleHandle("libfennimar.so",
                                                               sourceDirectory() / "resources");
         DllMain(instance_, DLL_PROCESS_ATTACH, nullptr);
@@ -50,6 +48,15 @@ class ModuleHost {
     ModuleHost(ModuleHost&&) = delete;
     ModuleHost& operator=(ModuleHost&&) = delete;
 
+    // New input lines for the command line and the dialogs, replacing what is left.
+    void setInput(std::vector<std::string> lines) {
+        auto input = std::make_unique<VectorLineSource>(std::move(lines));
+        host.setLineSource(input.get());
+        host.dialogFramework().setPresenter(
+            std::make_unique<ScriptedDialogPresenter>(*input, host.transcript()));
+        input_ = std::move(input);
+    }
+
     // Runs the command line until the input ends.
     RunResult runCommandLine() {
         CommandLine commandLine(host);
@@ -58,12 +65,13 @@ class ModuleHost {
     [[nodiscard]] const std::string& transcript() { return host.transcript().text(); }
     [[nodiscard]] HINSTANCE instance() const { return instance_; }
     [[nodiscard]] void* appId() { return this; }
-    [[nodiscard]] std::size_t linesLeft() const { return input_.linesLeft(); }
+    [[nodiscard]] std::size_t linesLeft() const { return input_->linesLeft(); }
+    [[nodiscard]] LineSource& input() { return *input_; }
 
     HostContext host;
 
   private:
-    VectorLineSource input_;
+    std::unique_ptr<VectorLineSource> input_;
     ScopedHostContext current_{host};
     HINSTANCE instance_ = nullptr;
 };
