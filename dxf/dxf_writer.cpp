@@ -159,8 +159,8 @@ class DrawingWriter {
         }
         if (!db_.blockTableId().isNull()) {
             tablesPresent_.insert("BLOCK_RECORD");
-            for (const AcDbObjectId id : childrenOf(db_.blockTableId())) {
-                if (db_.peekAs<AcDbBlockTableRecord>(id) != nullptr) {
+            for (const AcDbObjectId id : db_.blockTableRecords()) {
+                if (live(id)) {
                     blockRecords_.push_back(id);
                 }
             }
@@ -585,20 +585,10 @@ class DrawingWriter {
                       });
     }
 
-    // The chain of an xrecord. AcDbXrecord hands out its chain only while open for read, so
-    // the writer opens it as one reader more for the moment of the copy.
     bool xrecordValuesOf(const AcDbXrecord& xrecord, XrecordValues& values) {
-        auto& drawing = const_cast<DrawingDatabase&>(db_);
-        AcDbObject* opened = nullptr;
-        if (drawing.open(opened, xrecord.objectId(), AcDb::kForRead, true) != Acad::eOk) {
-            error_ = "the xrecord " + db_.handleOf(xrecord.objectId()).text() +
-                     " is open for write and cannot be saved";
-            return false;
-        }
         resbuf* head = nullptr;
         const Acad::ErrorStatus status = xrecord.rbChain(&head);
         const ResbufChain chain(head);
-        opened->close();
         if (status != Acad::eOk) {
             error_ = "the xrecord " + db_.handleOf(xrecord.objectId()).text() + " cannot be read";
             return false;

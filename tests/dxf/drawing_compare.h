@@ -1,0 +1,28 @@
+#pragma once
+// Comparing two drawings object by object, by handle: what a drawing file must carry from one
+// drawing to the next.
+
+#include <string>
+#include <vector>
+
+#include "drawing/drawing_database.h"
+
+namespace fennimar::testing {
+
+// One node of an xrecord's chain, comparable.
+struct ChainNode {
+    int code = 0;
+    std::string text;
+    double values[3] = {0.0, 0.0, 0.0};
+    long long integer = 0;
+    bool operator==(const ChainNode& other) const;
+};
+
+std::vector<ChainNode> chainOf(const AcDbXrecord& xrecord);
+
+// The differences between two drawings (empty when they hold the same entities, records and
+// links under the same handles), one line each.
+std::vector<std::string> differences(const DrawingDatabase& expected,
+                                     const DrawingDatabase& actual);
+
+}  // namespace fennimar::testing

@@ -1,0 +1,149 @@
+// A drawing made here goes to a file and back: the same objects under the same handles, the
+// same records node by node, links that still name their cables, and the same bytes when the
+// drawing read back is saved again.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "drawing/drawing_database.h"
+#include "dxf/drawing_file.h"
+#include "dxf/dxf_reader.h"
+#include "dxf/dxf_writer.h"
+#include "tests/dxf/cable_drawing.h"
+#include "tests/dxf/drawing_compare.h"
+
+namespace fennimar {
+namespace {
+
+using testing::buildCableDrawing;
+using testing::chainOf;
+using testing::differences;
+
+std::string linkText(const DrawingDatabase& drawing, const std::string& cable, int j) {
+    const auto* polyline =
+        drawing.peekAs<AcDbPolyline>(drawing.findByHandle(AcDbHandle(cable.c_str())));
+    if (polyline == nullptr) {
+        return {};
+    }
+    const auto* dictionary = drawing.peekAs<AcDbDictionary>(polyline->extensionDictionary());
+    if (dictionary == nullptr) {
+        return {};
+    }
+    AcDbObjectId id;
+    const std::string name = "QuorvaneSpanHandle" + std::to_string(j);
+    if (dictionary->getAt(name.c_str(), id) != Acad::eOk) {
+        return {};
+    }
+    const auto* xrecord = drawing.peekAs<AcDbXrecord>(id);
+    const auto chain = chainOf(*xrecord);
+    return chain.size() == 1 ? chain.front().text : std::string();
+}
+
+TEST(DxfRoundTrip, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
+    DrawingDatabase drawing;
+    const testing::CableDrawing built = buildCableDrawing(drawing);
+
+    const std::string first = writeDxf(drawing);
+    ASSERT_FALSE(first.empty());
+    DxfReadResult read = readDxf(first);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(differences(drawing, *read.drawing), std::vector<std::string>{});
+
+    const std::string second = writeDxf(*read.drawing);
+    EXPECT_EQ(first, second);
+
+    // Read again from the second text: still the same drawing.
+    DxfReadResult again = readDxf(second);
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(differences(drawing, *again.drawing), std::vector<std::string>{});
+    EXPECT_EQ(writeDxf(*again.drawing), first);
+
+    // Every link names its cable by handle text, and the text finds the same cable.
+    for (std::size_t j = 0; j < built.cableHandles.size(); ++j) {
+        const std::string link =
+            linkText(*read.drawing, built.cableHandles.front(), static_cast<int>(j + 1));
+        EXPECT_EQ(link, built.cableHandles[j]);
+        EXPECT_NE(read.drawing->peekAs<AcDbPolyline>(
+                      read.drawing->findByHandle(AcDbHandle(link.c_str()))),
+                  nullptr);
+    }
+}
+
+TEST(DxfRoundTrip, TextsKeepCaretsAndCharactersBeyondAscii) {
+    DrawingDatabase drawing;
+    const std::vector<std::string> texts = {"load^",  "^",         "a^b^ c", "^J is not a break",
+                                            "tab\tin", "line\nfeed", "\xC2\xB0" "F and \xE2\x82\xAC",
+                                            "\xF0\x9F\x93\x90 set square", " leading and trailing "};
+    std::vector<std::string> handles;
+    for (const std::string& text : texts) {
+        handles.push_back(testing::addLabel(drawing, text, 1.0, 2.0, 0, 0, 0.0, false));
+    }
+    const std::string file = writeDxf(drawing);
+    EXPECT_EQ(file.find("load^\n"), std::string::npos);  // no value line ends in a caret
+    EXPECT_NE(file.find("load^ \n"), std::string::npos);
+    EXPECT_NE(file.find("line^Jfeed"), std::string::npos);
+    EXPECT_NE(file.find("\\U+00B0F"), std::string::npos);
+
+    const DxfReadResult read = readDxf(file);
+    ASSERT_TRUE(read) << read.error;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const auto* text = read.drawing->peekAs<AcDbText>(
+            read.drawing->findByHandle(AcDbHandle(handles[k].c_str())));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->textStringConst()), texts[k]);
+    }
+}
+
+TEST(DxfRoundTrip, EntitiesAddedAfterReadingTakeHandlesAboveEveryHandleOfTheFile) {
+    DrawingDatabase drawing;
+    buildCableDrawing(drawing, 2, 5, 2);
+    const std::string file = writeDxf(drawing);
+    DxfReadResult read = readDxf(file);
+    ASSERT_TRUE(read) << read.error;
+
+    std::uint64_t highest = 0;
+    for (const AcDbObjectId id : read.drawing->objectsInCreationOrder()) {
+        highest = std::max(highest, read.drawing->handleOf(id).value());
+    }
+    const std::string added = testing::addCable(*read.drawing, 7, 3, 1, "");
+    EXPECT_GT(AcDbHandle(added.c_str()).value(), highest);
+    // The first new handle is the file's handle seed, which lies above the handles the save
+    // gave the standard content (the block begins and ends, the layouts, ...).
+    const std::string seedMark = "$HANDSEED\n  5\n";
+    const std::size_t seedAt = file.find(seedMark);
+    ASSERT_NE(seedAt, std::string::npos);
+    const std::size_t valueAt = seedAt + seedMark.size();
+    EXPECT_EQ(file.substr(valueAt, file.find('\n', valueAt) - valueAt), added);
+
+    const DxfReadResult again = readDxf(writeDxf(*read.drawing));
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(differences(*read.drawing, *again.drawing), std::vector<std::string>{});
+    const auto* cable =
+        again.drawing->peekAs<AcDbPolyline>(again.drawing->findByHandle(AcDbHandle(added.c_str())));
+    ASSERT_NE(cable, nullptr);
+    EXPECT_EQ(cable->ownerId(), again.drawing->modelSpaceId());
+}
+
+TEST(DxfRoundTrip, SaveAndOpenGoThroughAFile) {
+    DrawingDatabase drawing;
+    buildCableDrawing(drawing, 3, 11, 4);
+    const auto folder = testing::scratchFolder("save-and-open");
+    const auto path = folder / "line.dxf";
+    const SaveResult saved = saveDrawing(drawing, path);
+    ASSERT_TRUE(saved) << saved.error;
+    const DxfReadResult opened = openDrawing(path);
+    ASSERT_TRUE(opened) << opened.error;
+    EXPECT_EQ(differences(drawing, *opened.drawing), std::vector<std::string>{});
+    // Saving over the file replaces it with the same content; no temporary is left behind.
+    ASSERT_TRUE(saveDrawing(*opened.drawing, path));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1U);
+}
+
+}  // namespace
+}  // namespace fennimar
