@@ -46,7 +46,7 @@ BOOL WinHelpA(HWND hWndMain, const char* lpszHelp, UINT uCommand, ULONG_PTR dwDa
 }
 
 HINSTANCE GetModuleHandleA(const char* lpModuleName) {
-    fennimar::DialogFramework& framework = currentDialogFramework();
+    const fennimar::DialogFramework& framework = currentDialogFramework();
     return lpModuleName == nullptr ? framework.programModule() : framework.findModule(lpModuleName);
 }
 

@@ -6,8 +6,8 @@ using fennimar::currentDialogFramework;
 
 struct CDialog::Session {
     Session(fennimar::DialogFramework& framework, CDialog& dialog,
-            fennimar::DialogTemplate dialogTemplate)
-        : running(framework, dialog, std::move(dialogTemplate)) {}
+            fennimar::DialogTemplate dialogTemplate, CWnd* owner)
+        : running(framework, dialog, std::move(dialogTemplate), owner) {}
     fennimar::DialogSession running;
 };
 
@@ -35,7 +35,7 @@ INT_PTR CDialog::DoModal() {
                               MB_ICONEXCLAMATION);
         return -1;
     }
-    session_ = std::make_unique<Session>(framework, *this, std::move(*found));
+    session_ = std::make_unique<Session>(framework, *this, std::move(*found), parent_);
     fennimar::DialogSession& session = session_->running;
     // As the platform does: TRUE from the initialisation puts the focus on the first tab stop.
     if (OnInitDialog() != FALSE && !session.ended()) {
@@ -45,10 +45,11 @@ INT_PTR CDialog::DoModal() {
         presenter->run(session);
     }
     if (!session.ended()) {
+        // The presenter gave up: cancelled, and closed even if the dialog's OnCancel refuses.
         OnCancel();
-    }
-    if (!session.ended()) {
-        session.end(IDCANCEL);
+        if (!session.ended()) {
+            session.end(IDCANCEL);
+        }
     }
     const int result = session.result();
     session_.reset();

@@ -21,6 +21,7 @@ int CWnd::GetDlgCtrlID() const {
     return window == nullptr ? 0 : window->controlId;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): the platform's signature
 void CWnd::SetWindowText(const char* text) {
     const HWND window = currentDialogFramework().liveWindow(m_hWnd);
     if (window != nullptr) {
@@ -33,22 +34,26 @@ std::string CWnd::GetWindowText() const {
     return window == nullptr ? std::string() : window->text;
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): the platform's signature
 CWnd* CWnd::SetFocus() {
     fennimar::DialogSession* session = currentDialogFramework().sessionOf(m_hWnd);
     return session == nullptr ? nullptr : session->focusWindow(m_hWnd);
 }
 
 // The program's help file: its contents for help and the help index, its finder for the finder.
+// NOLINTNEXTLINE(readability-make-member-function-const): the platform's signature
 void CWnd::OnHelp() {
     fennimar::DialogFramework& framework = currentDialogFramework();
     framework.winHelp(m_hWnd, framework.applicationHelpFile().c_str(), HELP_CONTENTS, 0);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): the platform's signature
 void CWnd::OnHelpIndex() {
     fennimar::DialogFramework& framework = currentDialogFramework();
     framework.winHelp(m_hWnd, framework.applicationHelpFile().c_str(), HELP_CONTENTS, 0);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): the platform's signature
 void CWnd::OnHelpFinder() {
     fennimar::DialogFramework& framework = currentDialogFramework();
     framework.winHelp(m_hWnd, framework.applicationHelpFile().c_str(), HELP_FINDER, 0);

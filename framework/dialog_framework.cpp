@@ -82,7 +82,7 @@ std::filesystem::path DialogFramework::resourceFolder(HINSTANCE module) const {
 
 // ---- Extension modules and the library chain ---------------------------------------------------
 
-BOOL DialogFramework::initExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE module) {
+BOOL DialogFramework::initExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE module) const {
     if (!isLoadedModule(module)) {
         return FALSE;
     }
@@ -185,6 +185,7 @@ std::vector<ResourceScript> DialogFramework::readResourceScripts(HINSTANCE modul
 std::optional<DialogTemplate> DialogFramework::findDialogTemplate(UINT id) {
     for (HINSTANCE module : resourceSearchOrder()) {
         for (const ResourceScript& script : readResourceScripts(module)) {
+            // cppcheck-suppress useStlAlgorithm
             if (const DialogTemplate* dialog = script.findDialog(id)) {
                 return *dialog;
             }
@@ -198,6 +199,7 @@ std::optional<std::string> DialogFramework::findString(HINSTANCE module, UINT id
         return std::nullopt;
     }
     for (const ResourceScript& script : readResourceScripts(module)) {
+        // cppcheck-suppress useStlAlgorithm
         if (const StringResource* string = script.findString(id)) {
             return string->text;
         }

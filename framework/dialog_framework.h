@@ -63,7 +63,7 @@ class DialogFramework {
     [[nodiscard]] std::filesystem::path resourceFolder(HINSTANCE module) const;
 
     // ---- Extension modules and the library chain
-    BOOL initExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE module);
+    BOOL initExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE module) const;
     void termExtensionModule(AFX_EXTENSION_MODULE& state);
     void addLibrary(HINSTANCE module);
     // Takes one entry of the module off the chain (nothing when it has none).

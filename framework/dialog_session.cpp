@@ -1,5 +1,6 @@
 #include "framework/dialog_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -34,21 +35,21 @@ struct DialogSession::Windows {
 };
 
 DialogSession::DialogSession(DialogFramework& framework, CDialog& dialog,
-                             DialogTemplate dialogTemplate)
+                             DialogTemplate dialogTemplate, CWnd* owner)
     : framework_(framework),
       dialog_(dialog),
+      owner_(owner),
       template_(std::move(dialogTemplate)),
       windows_(std::make_unique<Windows>()) {
     windows_->dialog = HWND__{this, &dialog_, 0, template_.caption};
     dialog_.m_hWnd = &windows_->dialog;
     framework_.addWindow(dialog_.m_hWnd);
-    for (const ControlTemplate& control : template_.controls) {
-        auto window = std::make_unique<CWnd>();
-        auto handle =
-            std::make_unique<HWND__>(HWND__{this, window.get(), control.id, control.text});
-        window->m_hWnd = handle.get();
+    for (const ControlTemplate& item : template_.controls) {
+        auto child = std::make_unique<CWnd>();
+        auto handle = std::make_unique<HWND__>(HWND__{this, child.get(), item.id, item.text});
+        child->m_hWnd = handle.get();
         framework_.addWindow(handle.get());
-        windows_->controls.push_back(std::move(window));
+        windows_->controls.push_back(std::move(child));
         windows_->handles.push_back(std::move(handle));
     }
 }
@@ -93,8 +94,8 @@ std::optional<std::size_t> DialogSession::findControlByName(std::string_view nam
         return member;
     }
     int id = 0;
-    const auto [end, status] = std::from_chars(name.data(), name.data() + name.size(), id);
-    if (name.empty() || status != std::errc{} || end != name.data() + name.size()) {
+    const auto [last, status] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (name.empty() || status != std::errc{} || last != name.data() + name.size()) {
         return std::nullopt;
     }
     return findControl(id);
@@ -199,12 +200,12 @@ CWnd* DialogSession::controlWindow(int id) const {
 }
 
 std::optional<std::size_t> DialogSession::indexOfWindow(HWND window) const {
-    for (std::size_t i = 0; i < windows_->handles.size(); ++i) {
-        if (windows_->handles[i].get() == window) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    const auto& handles = windows_->handles;
+    const auto found = std::find_if(handles.begin(), handles.end(), [window](const auto& handle) {
+        return handle.get() == window;
+    });
+    return found == handles.end() ? std::nullopt
+                                  : std::optional<std::size_t>(found - handles.begin());
 }
 
 CWnd* DialogSession::focusWindow(HWND window) {

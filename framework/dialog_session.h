@@ -18,8 +18,10 @@ class DialogFramework;
 
 class DialogSession {
   public:
-    // Creates the dialog's window and one child window per control of the template.
-    DialogSession(DialogFramework& framework, CDialog& dialog, DialogTemplate dialogTemplate);
+    // Creates the dialog's window and one child window per control of the template. The owner
+    // is the window the dialog was made for (nullptr for none).
+    DialogSession(DialogFramework& framework, CDialog& dialog, DialogTemplate dialogTemplate,
+                  CWnd* owner = nullptr);
     // Destroys the windows: the dialog's and its controls' handles are no longer valid.
     ~DialogSession();
     DialogSession(const DialogSession&) = delete;
@@ -48,6 +50,7 @@ class DialogSession {
     // The window of a control (its HWND, its CWnd).
     [[nodiscard]] CWnd& window(std::size_t index) const;
     [[nodiscard]] CDialog& dialog() const { return dialog_; }
+    [[nodiscard]] CWnd* owner() const { return owner_; }
 
     // ---- Texts and focus
     [[nodiscard]] std::string text(std::size_t index) const;
@@ -87,6 +90,7 @@ class DialogSession {
 
     DialogFramework& framework_;
     CDialog& dialog_;
+    CWnd* owner_;
     DialogTemplate template_;
     std::unique_ptr<Windows> windows_;
     std::optional<std::size_t> focus_;

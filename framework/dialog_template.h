@@ -2,6 +2,7 @@
 // A dialog template as a resource script describes it: the dialog's frame and its controls in
 // template order (which is also the tab order). Positions and sizes are in dialog units.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,20 +72,16 @@ struct ResourceScript {
     std::vector<StringResource> strings;
 
     [[nodiscard]] const DialogTemplate* findDialog(UINT id) const {
-        for (const DialogTemplate& dialog : dialogs) {
-            if (dialog.id == id) {
-                return &dialog;
-            }
-        }
-        return nullptr;
+        const auto found =
+            std::find_if(dialogs.begin(), dialogs.end(),
+                         [id](const DialogTemplate& dialog) { return dialog.id == id; });
+        return found == dialogs.end() ? nullptr : &*found;
     }
     [[nodiscard]] const StringResource* findString(UINT id) const {
-        for (const StringResource& string : strings) {
-            if (string.id == id) {
-                return &string;
-            }
-        }
-        return nullptr;
+        const auto found =
+            std::find_if(strings.begin(), strings.end(),
+                         [id](const StringResource& string) { return string.id == id; });
+        return found == strings.end() ? nullptr : &*found;
     }
 };
 

@@ -14,6 +14,7 @@
 // anywhere. Anything else (text before the first topic, a bad or repeated context id, a topic
 // without a title) is refused with the file name and line number.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +35,10 @@ struct HelpFile {
     std::vector<HelpTopic> topics;  // in file order
 
     [[nodiscard]] const HelpTopic* findTopic(DWORD contextId) const {
-        for (const HelpTopic& topic : topics) {
-            if (topic.contextId == contextId) {
-                return &topic;
-            }
-        }
-        return nullptr;
+        const auto found = std::find_if(
+            topics.begin(), topics.end(),
+            [contextId](const HelpTopic& topic) { return topic.contextId == contextId; });
+        return found == topics.end() ? nullptr : &*found;
     }
 };
 

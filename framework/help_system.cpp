@@ -12,20 +12,37 @@ namespace {
 
 constexpr std::string_view noTopicText = "No help topic is associated with this item.";
 
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
 // "poleline", "poleline.hlp" or "some/where/poleline.hlp" all name the help file "poleline".
 std::string helpFileBaseName(std::string_view helpFile) {
     std::string name = std::filesystem::path(helpFile).filename().string();
     constexpr std::string_view extension = ".hlp";
     if (name.size() > extension.size()) {
-        std::string tail = name.substr(name.size() - extension.size());
-        std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        });
-        if (tail == extension) {
+        if (lowered(name.substr(name.size() - extension.size())) == extension) {
             name.resize(name.size() - extension.size());
         }
     }
     return name;
+}
+
+// The file of that name in the folder, its case ignored as the platform ignores it.
+std::optional<std::filesystem::path> findHelpFile(const std::filesystem::path& folder,
+                                                  const std::string& fileName) {
+    const std::string wanted = lowered(fileName);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (lowered(entry->path().filename().string()) == wanted && entry->is_regular_file(error)) {
+            return entry->path();
+        }
+    }
+    return std::nullopt;
 }
 
 HelpDisplay topicDisplay(HelpStyle style, std::string_view helpFile, const HelpTopic& topic) {
@@ -37,10 +54,9 @@ HelpDisplay noticeDisplay(HelpStyle style, std::string_view helpFile, std::strin
 }
 
 HelpDisplay contentsDisplay(std::string_view helpFile, const HelpFile& file) {
-    std::vector<const HelpTopic*> index;
-    for (const HelpTopic& topic : file.topics) {
-        index.push_back(&topic);
-    }
+    std::vector<const HelpTopic*> index(file.topics.size());
+    std::transform(file.topics.begin(), file.topics.end(), index.begin(),
+                   [](const HelpTopic& topic) { return &topic; });
     std::stable_sort(index.begin(), index.end(),
                      [](const HelpTopic* a, const HelpTopic* b) { return a->title < b->title; });
     std::string text = file.contents.text;
@@ -90,20 +106,22 @@ BOOL DialogFramework::winHelp(HWND window, const char* helpFile, UINT command, U
         showMessage("No help file is available.", MB_ICONEXCLAMATION);
         return FALSE;
     }
-    std::optional<std::string> text;
+    std::optional<std::filesystem::path> path;
     for (HINSTANCE module : helpSearchOrder()) {
-        if (module->resourceFolder.empty()) {
-            continue;
+        if (!module->resourceFolder.empty()) {
+            path = findHelpFile(module->resourceFolder, baseName + ".hlp.txt");
         }
-        const std::filesystem::path path = module->resourceFolder / (baseName + ".hlp.txt");
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            text = readTextFile(path);
+        if (path) {
             break;
         }
     }
-    if (!text) {
+    if (!path) {
         showMessage("Cannot find the help file " + baseName + ".", MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    const std::optional<std::string> text = readTextFile(*path);
+    if (!text) {
+        showMessage("Cannot read the help file " + baseName + ".", MB_ICONEXCLAMATION);
         return FALSE;
     }
     HelpFileResult parsed = parseHelpFile(*text, baseName + ".hlp.txt");
@@ -120,9 +138,8 @@ BOOL DialogFramework::winHelp(HWND window, const char* helpFile, UINT command, U
                 command == HELP_CONTEXTMENU ? HelpStyle::ContextMenu : HelpStyle::Popup;
             const HWND control = liveWindow(window);
             // The platform passes the help map through the call's integer argument.
-            const auto* map = reinterpret_cast<const DWORD*>(
-                data);  // NOLINT(performance-no-int-to-ptr,
-                        // cppcoreguidelines-pro-type-reinterpret-cast)
+            // NOLINTNEXTLINE(performance-no-int-to-ptr,cppcoreguidelines-pro-type-reinterpret-cast)
+            const auto* map = reinterpret_cast<const DWORD*>(data);
             const std::optional<DWORD> contextId =
                 control == nullptr ? std::nullopt : helpContextOf(map, control->controlId);
             showHelp(contextId ? contextDisplay(style, fileName, file, *contextId)

@@ -1,5 +1,6 @@
 #include "framework/resource_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -162,8 +163,11 @@ class LineLexer {
             }
             value = value * base + digit;
             if (value > largestNumber) {
-                error = "the number " + std::string(line_.substr(start, position_ - start + 1)) +
-                        "... is too large";
+                while (position_ < line_.size() && isWordChar(line_[position_])) {
+                    ++position_;
+                }
+                error = "the number " + std::string(line_.substr(start, position_ - start)) +
+                        " is too large";
                 return false;
             }
             ++digits;
@@ -205,12 +209,10 @@ constexpr std::array controlStatements{
 };
 
 const ControlStatement* findControlStatement(std::string_view keyword) {
-    for (const ControlStatement& statement : controlStatements) {
-        if (statement.keyword == keyword) {
-            return &statement;
-        }
-    }
-    return nullptr;
+    const auto* found = std::find_if(
+        controlStatements.begin(), controlStatements.end(),
+        [keyword](const ControlStatement& statement) { return statement.keyword == keyword; });
+    return found == controlStatements.end() ? nullptr : found;
 }
 
 bool isMemoryOption(std::string_view word) {
@@ -355,11 +357,11 @@ constexpr std::int64_t largestControlId = 65535;
 
 class ScriptParser {
   public:
-    explicit ScriptParser(std::string_view fileName) : fileName_(fileName) {
-        symbols_ = {{"IDOK", 1},     {"IDCANCEL", 2},   {"IDABORT", 3}, {"IDRETRY", 4},
-                    {"IDIGNORE", 5}, {"IDYES", 6},      {"IDNO", 7},    {"IDCLOSE", 8},
-                    {"IDHELP", 9},   {"IDC_STATIC", -1}};
-    }
+    explicit ScriptParser(std::string_view fileName)
+        : fileName_(fileName), symbols_{{"IDOK", 1},       {"IDCANCEL", 2}, {"IDABORT", 3},
+                                        {"IDRETRY", 4},    {"IDIGNORE", 5}, {"IDYES", 6},
+                                        {"IDNO", 7},       {"IDCLOSE", 8},  {"IDHELP", 9},
+                                        {"IDC_STATIC", -1}} {}
 
     ResourceScriptResult run(std::string_view text) {
         std::size_t start = 0;
@@ -388,7 +390,7 @@ class ScriptParser {
   private:
     enum class State { TopLevel, DialogHeader, DialogBody, StringTableHeader, StringTableBody };
 
-    ResourceScriptResult failure(int line) const {
+    [[nodiscard]] ResourceScriptResult failure(int line) const {
         return {std::nullopt,
                 std::string(fileName_) + " line " + std::to_string(line) + ": " + error_};
     }
@@ -506,10 +508,8 @@ class ScriptParser {
                                     : "DIALOG x, y, width, height")) {
             return false;
         }
-        for (const DialogTemplate& earlier : script_.dialogs) {
-            if (earlier.id == dialog_.id) {
-                return statement.fail("dialog " + std::to_string(dialog_.id) + " is defined twice");
-            }
+        if (script_.findDialog(dialog_.id) != nullptr) {
+            return statement.fail("dialog " + std::to_string(dialog_.id) + " is defined twice");
         }
         dialog_.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
         hasStyle_ = hasExStyle_ = hasCaption_ = hasFont_ = false;
@@ -518,7 +518,7 @@ class ScriptParser {
         return true;
     }
 
-    bool readRectangle(Statement& statement, int& x, int& y, int& width, int& height) {
+    static bool readRectangle(Statement& statement, int& x, int& y, int& width, int& height) {
         struct Field {
             const char* name;
             std::int64_t low;
@@ -543,7 +543,7 @@ class ScriptParser {
         return true;
     }
 
-    bool once(bool& seen, Statement& statement, std::string_view what) {
+    bool once(bool& seen, Statement& statement, std::string_view what) const {
         if (seen) {
             return statement.fail("a second " + std::string(what) + " for dialog " +
                                   std::to_string(dialog_.id));

@@ -1,5 +1,6 @@
 #include "framework/scripted_dialog_presenter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/dialog_session.h"
@@ -17,11 +18,9 @@ std::string_view trimmed(std::string_view text) {
 
 std::string upper(std::string_view text) {
     std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    std::transform(result.begin(), result.end(), result.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
     return result;
 }
 

@@ -3,6 +3,7 @@
 // resource-script reader resolves these names; presenters read the flags they care about (tab
 // stop, alignment, default button).
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -83,12 +84,9 @@ inline constexpr std::array styleNames{
 };
 
 [[nodiscard]] constexpr std::optional<DWORD> styleValue(std::string_view name) {
-    for (const StyleName& style : styleNames) {
-        if (style.name == name) {
-            return style.value;
-        }
-    }
-    return std::nullopt;
+    const auto* style = std::find_if(styleNames.begin(), styleNames.end(),
+                                     [name](const StyleName& known) { return known.name == name; });
+    return style == styleNames.end() ? std::nullopt : std::optional<DWORD>(style->value);
 }
 
 }  // namespace fennimar

@@ -5,6 +5,7 @@
 
 #include "host/afxdefs.h"
 
+// clang-format off
 const DWORD polelineHelpMap[] = {
     static_cast<DWORD>(-1), 499,  // weight per foot (the box's control id is -1)
     1002, 502,                    // coefficient of expansion
@@ -20,3 +21,4 @@ const DWORD polelineHelpMap[] = {
     1011, 511,                    // y scale
     0, 0,
 };
+// clang-format on
