@@ -1,7 +1,7 @@
 #pragma once
 // A host with the module linked in and attached as the loader attaches it: a module handle that
 // knows the module's resources, DllMain's attach and the initialise message. The user's input is
-// a list of lines, read by the command line and by the scripted dialog presenter alike. The
+// a list of lines, read by the command line and by the host's scripted dialog presenter alike. The
 // destructor unloads the module again.
 
 #include <cstdlib>
@@ -52,8 +52,6 @@ class ModuleHost {
     void setInput(std::vector<std::string> lines) {
         auto input = std::make_unique<VectorLineSource>(std::move(lines));
         host.setLineSource(input.get());
-        host.dialogFramework().setPresenter(
-            std::make_unique<ScriptedDialogPresenter>(*input, host.transcript()));
         input_ = std::move(input);
     }
 
