@@ -66,11 +66,13 @@ class RecordReader {
             }
             if (tag.code == kHandleCode && !sawHandle) {
                 sawHandle = true;
+                head_.handleLine = tag.line;
                 if (!readHandle(tag, head_.handle) || head_.handle == 0) {
                     return refuse(tag, "the handle \"" + shown(tag.value) + "\" is not valid");
                 }
             } else if (tag.code == kOwnerCode && !sawOwner) {
                 sawOwner = true;
+                head_.ownerLine = tag.line;
                 if (!readHandle(tag, head_.owner)) {
                     return refuse(tag, "the owner \"" + shown(tag.value) + "\" is not a handle");
                 }

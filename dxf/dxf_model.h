@@ -29,7 +29,9 @@ using Point3 = std::array<double, 3>;
 // The parts every record has outside its subclasses.
 struct RecordHead {
     std::uint64_t handle = 0;
+    std::size_t handleLine = 0;
     std::uint64_t owner = 0;  // 0: none
+    std::size_t ownerLine = 0;
     std::uint64_t extensionDictionary = 0;
     std::size_t extensionDictionaryLine = 0;
     bool operator==(const RecordHead& other) const {
@@ -133,7 +135,7 @@ enum class ParseOutcome {
 };
 
 struct ParseContext {
-    TextEncoding encoding = TextEncoding::legacy;
+    TextEncoding encoding = TextEncoding::codePage1252;
     // Whether a text style of this name exists; a text naming another keeps its style tag as
     // it stands.
     std::function<bool(std::string_view)> styleKnown;

@@ -1,7 +1,6 @@
 #include "dxf/dxf_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -22,7 +21,6 @@ using namespace dxf;
 using namespace std::string_view_literals;
 
 constexpr int kOldestRelease = 1015;  // AC1015, release 2000
-constexpr int kFirstUtf8Release = 1021;
 
 std::string shown(std::string_view text) {
     constexpr std::size_t kShown = 40;
@@ -243,6 +241,7 @@ class DrawingReader {
             return fail(tags.front().line, "the header should begin with a variable name");
         }
         bool sawRelease = false;
+        std::string_view codePage;
         for (std::size_t k = 0; k + 1 < tags.size(); ++k) {
             if (tags[k].code != 9) {
                 continue;
@@ -253,6 +252,8 @@ class DrawingReader {
                 if (!readRelease(value)) {
                     return false;
                 }
+            } else if (tags[k].value == "$DWGCODEPAGE") {
+                codePage = trimmed(value.value);
             } else if (tags[k].value == "$HANDSEED") {
                 const auto seed = parseHandle(value.value);
                 if (!seed) {
@@ -268,30 +269,23 @@ class DrawingReader {
                         "the header names no release ($ACADVER); only drawings of "
                         "release 2000 (AC1015) or later can be read");
         }
+        context_.encoding = encodingFor(release_, codePage);
         db_->preservedSections()["HEADER"] = toRawTags(tags);
         return true;
     }
 
     bool readRelease(const DxfTag& value) {
-        const std::string_view text = trimmed(value.value);
-        int release = 0;
-        const bool named = text.size() > 2 && text.substr(0, 2) == "AC";
-        const auto* end = text.data() + text.size();
-        if (named) {
-            const auto [stop, status] = std::from_chars(text.data() + 2, end, release);
-            if (status != std::errc() || stop != end) {
-                release = 0;
-            }
+        const std::optional<int> release = parseRelease(value.value);
+        if (!release) {
+            return fail(value.line,
+                        "the release \"" + shown(trimmed(value.value)) + "\" is not known");
         }
-        if (release == 0) {
-            return fail(value.line, "the release \"" + shown(text) + "\" is not known");
-        }
-        if (release < kOldestRelease) {
-            return fail(value.line, "the drawing is of release " + std::string(text) +
+        if (*release < kOldestRelease) {
+            return fail(value.line, "the drawing is of release " +
+                                        std::string(trimmed(value.value)) +
                                         "; only release 2000 (AC1015) or later can be read");
         }
-        context_.encoding =
-            release >= kFirstUtf8Release ? TextEncoding::utf8 : TextEncoding::legacy;
+        release_ = *release;
         return true;
     }
 
@@ -371,6 +365,7 @@ class DrawingReader {
     struct ForeignHead {
         std::uint64_t handle = 0;
         std::uint64_t owner = 0;
+        std::size_t ownerLine = 0;
         std::uint64_t extensionDictionary = 0;
         std::size_t extensionDictionaryLine = 0;
         RecordLayout layout;
@@ -399,6 +394,7 @@ class DrawingReader {
                             "the owner \"" + shown(ownerTag.value) + "\" is not a handle");
             }
             head.owner = *owner;
+            head.ownerLine = ownerTag.line;
         }
         for (const ApplicationGroup& group : head.layout.groups) {
             if (group.name != "ACAD_XDICTIONARY"sv) {
@@ -529,7 +525,7 @@ class DrawingReader {
         if (parseBlockTable(tags, context_, parsed) == ParseOutcome::refused) {
             return fail(context_.error);
         }
-        if (!noteHandle(parsed.head.handle, tags.front().line) ||
+        if (!noteHandle(parsed.head.handle, parsed.head.handleLine) ||
             !add(std::make_unique<AcDbBlockTable>(), parsed.head.handle, AcDbObjectId::kNull,
                  tags.front().line, id)) {
             return false;
@@ -550,7 +546,7 @@ class DrawingReader {
             return fail(tags.front().line, "the block record's name holds a NUL character");
         }
         AcDbObjectId id;
-        if (!noteHandle(parsed.head.handle, tags.front().line)) {
+        if (!noteHandle(parsed.head.handle, parsed.head.handleLine)) {
             return false;
         }
         std::unique_ptr<AcDbObject> record = DrawingDatabase::newBlockTableRecord(name);
@@ -696,8 +692,8 @@ class DrawingReader {
     // The owner of an entity: the one its 330 tag names, or else the entity it follows (for
     // the vertices and attributes of a complex entity), the block it stands in, or the model
     // or paper space.
-    bool entityOwner(std::span<const DxfTag> tags, std::uint64_t ownerHandle, AcDbObjectId block,
-                     AcDbObjectId& owner) {
+    bool entityOwner(std::span<const DxfTag> tags, std::uint64_t ownerHandle, std::size_t ownerLine,
+                     AcDbObjectId block, AcDbObjectId& owner) {
         const std::string type(shown(tags.front().value));
         const std::size_t line = tags.front().line;
         if (ownerHandle != 0) {
@@ -705,8 +701,8 @@ class DrawingReader {
             const AcDbObject* object = db_->peek(owner);
             if (dynamic_cast<const AcDbBlockTableRecord*>(object) == nullptr &&
                 dynamic_cast<const AcDbEntity*>(object) == nullptr) {
-                return fail(line, "the owner " + hex(ownerHandle) + " of the " + type +
-                                      " is no block in the drawing");
+                return fail(ownerLine, "the owner " + hex(ownerHandle) + " of the " + type +
+                                           " is no block in the drawing");
             }
             return true;
         }
@@ -733,8 +729,8 @@ class DrawingReader {
                    const RecordHead& head, bool needsTemplate, AcDbObjectId block) {
         AcDbObjectId owner;
         AcDbObjectId id;
-        if (!noteHandle(head.handle, tags.front().line) ||
-            !entityOwner(tags, head.owner, block, owner) ||
+        if (!noteHandle(head.handle, head.handleLine) ||
+            !entityOwner(tags, head.owner, head.ownerLine, block, owner) ||
             !add(std::move(entity), head.handle, owner, tags.front().line, id)) {
             return false;
         }
@@ -798,7 +794,7 @@ class DrawingReader {
             return false;
         }
         AcDbObjectId owner;
-        if (!entityOwner(tags, head.owner, block, owner)) {
+        if (!entityOwner(tags, head.owner, head.ownerLine, block, owner)) {
             return false;
         }
         const auto rest = tags.subspan(1);
@@ -857,7 +853,7 @@ class DrawingReader {
                                             [](const auto& entry) { return holdsNul(entry.name); });
             if (outcome == ParseOutcome::modelled && plain) {
                 AcDbObjectId id;
-                if (!noteHandle(parsed.head.handle, line) ||
+                if (!noteHandle(parsed.head.handle, parsed.head.handleLine) ||
                     !add(std::make_unique<AcDbDictionary>(), parsed.head.handle,
                          idOf(parsed.head.owner), line, id)) {
                     return false;
@@ -890,7 +886,7 @@ class DrawingReader {
                     xrecord->setFromRbChain(*chain);
                 }
                 AcDbObjectId id;
-                if (!noteHandle(parsed.head.handle, line) ||
+                if (!noteHandle(parsed.head.handle, parsed.head.handleLine) ||
                     !add(std::move(xrecord), parsed.head.handle, idOf(parsed.head.owner), line,
                          id)) {
                     return false;
@@ -958,6 +954,7 @@ class DrawingReader {
     DxfError error_;
     std::set<std::string> sections_;
     bool sawHeader_ = false;
+    int release_ = 0;
     std::uint64_t handleSeed_ = 0;
     std::uint64_t highestHandle_ = 0;
     std::unordered_map<std::uint64_t, std::size_t> handleLines_;

@@ -42,7 +42,9 @@ bool DxfRecordScanner::next() {
         }
         tags_.push_back(tag);
     }
-    return !scanner_.error();
+    // Only the end marker (or the end of a section before it) may end the text; any other
+    // record there was cut short.
+    return !scanner_.error() && (type() == "EOF" || type() == "ENDSEC");
 }
 
 std::optional<DxfError> layoutOf(std::span<const DxfTag> tags, RecordLayout& layout) {

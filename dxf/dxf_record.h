@@ -20,8 +20,10 @@ class DxfRecordScanner {
   public:
     explicit DxfRecordScanner(std::string_view text);
 
-    // Reads the next record; false at the end of the text or on a fault (see error()). The
-    // tags of the previous record are gone then.
+    // Reads the next record; false at the end of the text or on a fault (see error()). A
+    // record that the text ends in, other than the end marker "EOF" or a
+    // section end "ENDSEC", is cut short: false then
+    // too, with no error. The tags of the previous record are gone then.
     bool next();
     // The record's tags; the first is its 0 tag.
     [[nodiscard]] std::span<const DxfTag> tags() const { return tags_; }

@@ -40,6 +40,20 @@ std::optional<int> parseGroupCode(std::string_view text) {
     return code;
 }
 
+std::optional<int> parseRelease(std::string_view text) {
+    const std::string_view name = trimmed(text);
+    if (name.size() <= 2 || name.substr(0, 2) != "AC") {
+        return std::nullopt;
+    }
+    int release = 0;
+    const auto* end = name.data() + name.size();
+    const auto [stop, status] = std::from_chars(name.data() + 2, end, release);
+    if (status != std::errc() || stop != end || release <= 0) {
+        return std::nullopt;
+    }
+    return release;
+}
+
 std::optional<std::int64_t> parseInteger(std::string_view text) {
     std::string_view digits = trimmed(text);
     if (!digits.empty() && digits.front() == '+') {

@@ -65,6 +65,9 @@ std::optional<double> parseReal(std::string_view text);
 // A handle: 1 to 16 hexadecimal digits, not all zero unless "0" itself.
 std::optional<std::uint64_t> parseHandle(std::string_view text);
 
+// The number of a release name ("AC1015" gives 1015).
+std::optional<int> parseRelease(std::string_view text);
+
 // Removes spaces and tabs at both ends.
 std::string_view trimmed(std::string_view text);
 

@@ -18,6 +18,19 @@ constexpr std::array<char16_t, 32> kCodePage1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// The byte of a character in code page 1252, or -1 when the code page lacks it.
+int codePage1252Byte(char32_t codePoint) {
+    if (codePoint >= 0xA0 && codePoint <= 0xFF) {
+        return static_cast<int>(codePoint);
+    }
+    for (std::size_t k = 0; k < kCodePage1252High.size(); ++k) {
+        if (kCodePage1252High[k] == codePoint) {
+            return static_cast<int>(kFirstNonAscii + k);
+        }
+    }
+    return -1;
+}
+
 void appendUtf8(std::string& out, char32_t codePoint) {
     if (codePoint < 0x80) {
         out.push_back(static_cast<char>(codePoint));
@@ -133,6 +146,29 @@ std::int32_t unicodeEscapeAt(std::string_view raw, std::size_t at, bool& lowerCa
 
 }  // namespace
 
+TextEncoding encodingFor(int release, std::string_view codePage) {
+    constexpr int kFirstUtf8Release = 1021;
+    if (release >= kFirstUtf8Release) {
+        return TextEncoding::utf8;
+    }
+    const auto same = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const auto upper = [](char c) {
+                return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            };
+            if (upper(a[k]) != upper(b[k])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return codePage.empty() || same(codePage, "ANSI_1252") ? TextEncoding::codePage1252
+                                                           : TextEncoding::otherCodePage;
+}
+
 void appendEscapedText(std::string& out, std::string_view text, TextEncoding encoding) {
     std::size_t at = 0;
     while (at < text.size()) {
@@ -149,12 +185,15 @@ void appendEscapedText(std::string& out, std::string_view text, TextEncoding enc
             ++at;
         } else {
             const Utf8Sequence sequence = decodeUtf8(text, at);
-            if (sequence.length == 0) {
-                appendEscapedCodePoint(out, byte);
-                ++at;
+            // A byte that is not UTF-8 stands for the character of its own value.
+            const char32_t codePoint = sequence.length == 0 ? char32_t{byte} : sequence.codePoint;
+            at += sequence.length == 0 ? 1 : sequence.length;
+            const int inCodePage =
+                encoding == TextEncoding::codePage1252 ? codePage1252Byte(codePoint) : -1;
+            if (inCodePage >= 0) {
+                out.push_back(static_cast<char>(inCodePage));
             } else {
-                appendEscapedCodePoint(out, sequence.codePoint);
-                at += sequence.length;
+                appendEscapedCodePoint(out, codePoint);
             }
         }
     }
@@ -222,7 +261,10 @@ DecodedText unescapedText(std::string_view raw, TextEncoding encoding) {
                     codePoint = kReplacement;
                     decoded.canonical = false;
                 }
-                if (codePoint < kFirstNonAscii || lowerCase) {
+                const bool writtenOtherwise =
+                    codePoint < kFirstNonAscii ||
+                    (encoding == TextEncoding::codePage1252 && codePage1252Byte(codePoint) >= 0);
+                if (writtenOtherwise || lowerCase) {
                     decoded.canonical = false;
                 }
                 appendUtf8(out, codePoint);
@@ -231,10 +273,15 @@ DecodedText unescapedText(std::string_view raw, TextEncoding encoding) {
             }
         }
         if (byte >= kFirstNonAscii) {
-            const char32_t codePoint =
-                byte < 0xA0 ? kCodePage1252High[byte - kFirstNonAscii] : char32_t{byte};
-            appendUtf8(out, codePoint);
-            decoded.canonical = false;
+            if (encoding == TextEncoding::codePage1252) {
+                const char32_t codePoint =
+                    byte < 0xA0 ? kCodePage1252High[byte - kFirstNonAscii] : char32_t{byte};
+                appendUtf8(out, codePoint);
+            } else {
+                // A byte of a code page we do not read: kept, and the text kept as it stands.
+                out.push_back(c);
+                decoded.canonical = false;
+            }
             ++at;
             continue;
         }

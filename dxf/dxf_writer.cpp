@@ -1,7 +1,6 @@
 #include "dxf/dxf_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -18,8 +17,6 @@ namespace {
 
 using namespace dxf;
 using namespace std::string_view_literals;
-
-constexpr int kFirstUtf8Release = 1021;
 
 // The tags of one record among kept tags: from its 0 tag to the next 0 tag.
 struct Segment {
@@ -51,23 +48,24 @@ void writeSegment(DxfTagWriter& writer, const Segment& segment) {
     }
 }
 
+// The encoding of the file the drawing was read from; a drawing made here is written in our
+// release, code page 1252.
 TextEncoding encodingOf(const DrawingDatabase& db) {
     const auto header = db.preservedSections().find("HEADER");
     if (header == db.preservedSections().end()) {
-        return TextEncoding::legacy;
+        return TextEncoding::codePage1252;
     }
     const RawTags& tags = header->second;
+    int release = 0;
+    std::string_view codePage;
     for (std::size_t k = 0; k + 1 < tags.size(); ++k) {
         if (tags[k].code == 9 && tags[k].value == "$ACADVER") {
-            const std::string_view release = trimmed(tags[k + 1].value);
-            int number = 0;
-            if (release.size() > 2) {
-                std::from_chars(release.data() + 2, release.data() + release.size(), number);
-            }
-            return number >= kFirstUtf8Release ? TextEncoding::utf8 : TextEncoding::legacy;
+            release = parseRelease(tags[k + 1].value).value_or(0);
+        } else if (tags[k].code == 9 && tags[k].value == "$DWGCODEPAGE") {
+            codePage = trimmed(tags[k + 1].value);
         }
     }
-    return TextEncoding::legacy;
+    return encodingFor(release, codePage);
 }
 
 class DrawingWriter {

@@ -84,16 +84,15 @@ std::string addCable(DrawingDatabase& drawing, int index, int vertexCount, int r
     const AcGePoint3d start(left, 30.0 + index * 0.1, 0.0);
     const AcGePoint3d end(left + span, 31.0 / 3.0, 0.0);
     const ResbufChain data(acutBuildList(
-        5, "catenaryStartXY", 10, start, 5, "catenaryEndXY", 10, end, 5, "cableTemperature",
-        170, 60, 5, "coeffExpansion", 140, 0.0000128, 5, "coeff10YearCreep", 140, 0.0005, 5,
+        5, "catenaryStartXY", 10, start, 5, "catenaryEndXY", 10, end, 5, "cableTemperature", 170,
+        60, 5, "coeffExpansion", 140, 0.0000128, 5, "coeff10YearCreep", 140, 0.0005, 5,
         "cableTension", 140, 1234.5678901234 + index, 5, "cableMinTemperature", 170, -20, 5,
         "cableMaxTemperature", 170, 120, 5, "noConductors", 170, 3, 5, "sagTableLowTemperature",
         170, -20, 5, "sagTableHighTemperature", 170, 120, 5, "sagTableTempIncrement", 170, 10, 5,
-        "xScaleFeetperInch", 140, 1.0 / 3.0, 5, "yScaleFeetperInch", 140, 0.1, 5,
-        "weightPerFoot", 140, 0.527, 5, "maxCableTensionAllowed", 140, 4000.0, 5,
-        "rightPoleLoad", 140, 23.0 / 7.0, 5, "leftPoleLoad", 140, 1e-300, 5,
-        "rightPoleHorizLoad", 140, -0.0, 5, "leftPoleHorizLoad", 140, 6.02214076e23, 5,
-        "strControlSpanHandle", 5, control.c_str(), 0));
+        "xScaleFeetperInch", 140, 1.0 / 3.0, 5, "yScaleFeetperInch", 140, 0.1, 5, "weightPerFoot",
+        140, 0.527, 5, "maxCableTensionAllowed", 140, 4000.0, 5, "rightPoleLoad", 140, 23.0 / 7.0,
+        5, "leftPoleLoad", 140, 1e-300, 5, "rightPoleHorizLoad", 140, -0.0, 5, "leftPoleHorizLoad",
+        140, 6.02214076e23, 5, "strControlSpanHandle", 5, control.c_str(), 0));
     if (!data) {
         throw std::runtime_error("cannot build the span data chain");
     }
@@ -101,8 +100,8 @@ std::string addCable(DrawingDatabase& drawing, int index, int vertexCount, int r
     for (int k = 1; k <= resultCount; ++k) {
         const ResbufChain row(acutBuildList(
             5, "cableTemperature", 170, -30 + 10 * k, 5, "totalCableLength", 140,
-            span + 0.01 * k + index, 5, "cableTension", 140, 1000.0 / (k + 0.3), 5, "spanSag",
-            140, 0.1 * k * std::sqrt(2.0), 5, "spanApparentSag", 140, 0.1 * k / 3.0, 0));
+            span + 0.01 * k + index, 5, "cableTension", 140, 1000.0 / (k + 0.3), 5, "spanSag", 140,
+            0.1 * k * std::sqrt(2.0), 5, "spanApparentSag", 140, 0.1 * k / 3.0, 0));
         storeRecord(drawing, id, "QuorvaneSpanRecord" + std::to_string(k), row);
     }
     return handle;
@@ -147,9 +146,12 @@ CableDrawing buildCableDrawing(DrawingDatabase& drawing, int cables, int vertexC
     const double quarter = 2.0 * std::atan(1.0);
     built.textHandles.push_back(addLabel(drawing, "1234.5 lb^", 10.0, 40.0, 0, 0, 0.0, false));
     built.textHandles.push_back(addLabel(drawing, "^", 10.0, 41.0, 2, 2, quarter, false));
-    built.textHandles.push_back(addLabel(drawing, "Temp  Length  Tension  Sag^ App", 20.0, 50.0,
-                                         2, 3, 3.0 * quarter, false));
-    built.textHandles.push_back(addLabel(drawing, "Pole 3 \xC2\xB0" "F", 1.0, 2.0, 0, 0, 0.0, true));
+    built.textHandles.push_back(addLabel(drawing, "Temp  Length  Tension  Sag^ App", 20.0, 50.0, 2,
+                                         3, 3.0 * quarter, false));
+    built.textHandles.push_back(addLabel(drawing,
+                                         "Pole 3 \xC2\xB0"
+                                         "F",
+                                         1.0, 2.0, 0, 0, 0.0, true));
     return built;
 }
 

@@ -9,14 +9,16 @@ namespace fennimar::testing {
 
 namespace {
 
-bool sameReal(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameReal(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 std::string handleOf(const DrawingDatabase& drawing, AcDbObjectId id) {
     return id.isNull() ? "null" : drawing.handleOf(id).text();
 }
 
 class Comparison {
-public:
+  public:
     Comparison(const DrawingDatabase& expected, const DrawingDatabase& actual)
         : expected_(expected), actual_(actual) {}
 
@@ -32,7 +34,7 @@ public:
         return std::move(found_);
     }
 
-private:
+  private:
     void differ(const std::string& where, const std::string& what) {
         found_.push_back(where + ": " + what);
     }
@@ -114,8 +116,7 @@ private:
         }
     }
 
-    void comparePolyline(const std::string& where, const AcDbPolyline& a,
-                         const AcDbPolyline& b) {
+    void comparePolyline(const std::string& where, const AcDbPolyline& a, const AcDbPolyline& b) {
         if (a.isClosed() != b.isClosed() || a.vertices().size() != b.vertices().size()) {
             differ(where, "vertex counts or closure differ");
             return;

@@ -73,9 +73,16 @@ TEST(DxfRoundTrip, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
 
 TEST(DxfRoundTrip, TextsKeepCaretsAndCharactersBeyondAscii) {
     DrawingDatabase drawing;
-    const std::vector<std::string> texts = {"load^",  "^",         "a^b^ c", "^J is not a break",
-                                            "tab\tin", "line\nfeed", "\xC2\xB0" "F and \xE2\x82\xAC",
-                                            "\xF0\x9F\x93\x90 set square", " leading and trailing "};
+    const std::vector<std::string> texts = {"load^",
+                                            "^",
+                                            "a^b^ c",
+                                            "^J is not a break",
+                                            "tab\tin",
+                                            "line\nfeed",
+                                            "\xC2\xB0"
+                                            "F and \xE2\x82\xAC",
+                                            "\xF0\x9F\x93\x90 set square",
+                                            " leading and trailing "};
     std::vector<std::string> handles;
     for (const std::string& text : texts) {
         handles.push_back(testing::addLabel(drawing, text, 1.0, 2.0, 0, 0, 0.0, false));
@@ -84,7 +91,10 @@ TEST(DxfRoundTrip, TextsKeepCaretsAndCharactersBeyondAscii) {
     EXPECT_EQ(file.find("load^\n"), std::string::npos);  // no value line ends in a caret
     EXPECT_NE(file.find("load^ \n"), std::string::npos);
     EXPECT_NE(file.find("line^Jfeed"), std::string::npos);
-    EXPECT_NE(file.find("\\U+00B0F"), std::string::npos);
+    EXPECT_NE(file.find("\xB0"
+                        "F and \x80"),
+              std::string::npos);                                     // code page 1252
+    EXPECT_NE(file.find("\\U+D83D\\U+DCD0 set"), std::string::npos);  // beyond it
 
     const DxfReadResult read = readDxf(file);
     ASSERT_TRUE(read) << read.error;
