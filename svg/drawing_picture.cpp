@@ -60,6 +60,33 @@ std::optional<double> tagReal(const RawTags& tags, int code) {
 // records a drawing file brought along.
 using LayerColours = std::map<std::string, int, std::less<>>;
 
+// Adds the layers of a run of tags holding whole records ("0 LAYER" ... up to the next 0 tag).
+void addLayerRecords(const RawTags& tags, LayerColours& colours) {
+    std::optional<std::string> name;
+    std::optional<double> colour;
+    bool inLayer = false;
+    const auto finish = [&] {
+        if (inLayer && name && colour) {
+            // A negative colour marks a layer that is off; it keeps its colour.
+            colours.emplace(*name, static_cast<int>(std::fabs(*colour)));
+        }
+        name.reset();
+        colour.reset();
+    };
+    for (const RawTag& tag : tags) {
+        if (tag.code == 0) {
+            finish();
+            inLayer = upperCase(tag.value) == "LAYER";
+        } else if (inLayer && tag.code == 2 && !name) {
+            name = upperCase(tag.value);
+        } else if (inLayer && tag.code == 62 && !colour) {
+            colour = realOf(tag.value);
+        }
+    }
+    finish();
+}
+
+// The layers a drawing file brought along, as kept records or within kept sections.
 LayerColours layerColours(const DrawingDatabase& drawing) {
     LayerColours colours;
     for (const AcDbObjectId id : drawing.objectsInCreationOrder()) {
@@ -67,19 +94,12 @@ LayerColours layerColours(const DrawingDatabase& drawing) {
         if (object == nullptr || object->isErased() || upperCase(object->typeName()) != "LAYER") {
             continue;
         }
-        std::optional<std::string> name;
-        std::optional<double> colour;
-        for (const RawTag& tag : object->tags()) {
-            if (tag.code == 2 && !name) {
-                name = upperCase(tag.value);
-            } else if (tag.code == 62 && !colour) {
-                colour = realOf(tag.value);
-            }
-        }
-        if (name && colour) {
-            // A negative colour marks a layer that is off; it keeps its colour.
-            colours.emplace(*name, static_cast<int>(std::fabs(*colour)));
-        }
+        RawTags record{{0, "LAYER"}};
+        record.insert(record.end(), object->tags().begin(), object->tags().end());
+        addLayerRecords(record, colours);
+    }
+    for (const auto& [section, tags] : drawing.preservedSections()) {
+        addLayerRecords(tags, colours);
     }
     return colours;
 }

@@ -14,26 +14,8 @@ namespace {
 constexpr double kPictureSize = 1600.0;
 // Room around the drawing's extents, as a part of their larger side.
 constexpr double kMarginPart = 0.05;
-// Line width, as a part of the view's larger side.
-constexpr double kStrokePart = 0.0012;
-
-std::string number(double value) {
-    if (!std::isfinite(value)) {
-        return "0";
-    }
-    if (std::fabs(value) < 1e-9) {
-        value = 0.0;
-    }
-    std::array<char, 32> text{};
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 9);
-    return {text.data(), result.ptr};
-}
-
-// SVG's y axis points down; the drawing's up.
-std::string point(const AcGePoint2d& p) {
-    return number(p.x) + "," + number(-p.y);
-}
+// Line width in pixels.
+constexpr double kStrokeWidth = 2.0;
 
 std::array<AcGePoint2d, 4> textCorners(const SceneText& text) {
     const double c = std::cos(text.rotation);
@@ -188,56 +170,86 @@ std::string escapeXml(std::string_view text) {
     return out;
 }
 
-std::string renderSvg(const Scene& scene) {
+std::string pictureNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    std::array<char, 48> text{};
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 3);
+    std::string shown(text.data(), result.ptr);
+    if (shown.find('.') != std::string::npos) {
+        while (shown.back() == '0') {
+            shown.pop_back();
+        }
+        if (shown.back() == '.') {
+            shown.pop_back();
+        }
+    }
+    return shown == "-0" ? "0" : shown;
+}
+
+PictureFrame pictureFrame(const Scene& scene) {
     Bounds bounds = sceneBounds(scene);
     if (bounds.empty) {
         bounds.include({0.0, 0.0});
         bounds.include({1.0, 1.0});
     }
-    double width = bounds.maxX - bounds.minX;
-    double height = bounds.maxY - bounds.minY;
-    const double larger = std::max({width, height, 1e-6});
+    const double larger = std::max({bounds.maxX - bounds.minX, bounds.maxY - bounds.minY, 1e-9});
     const double margin = larger * kMarginPart;
-    const double viewX = bounds.minX - margin;
-    const double viewY = -(bounds.maxY + margin);
-    width += 2.0 * margin;
-    height += 2.0 * margin;
-    const double viewLarger = std::max(width, height);
-    const double pixelsPerUnit = kPictureSize / viewLarger;
+    PictureFrame frame;
+    frame.left = bounds.minX - margin;
+    frame.top = bounds.maxY + margin;
+    const double width = bounds.maxX - bounds.minX + 2.0 * margin;
+    const double height = bounds.maxY - bounds.minY + 2.0 * margin;
+    frame.scale = kPictureSize / std::max(width, height);
+    frame.width = width * frame.scale;
+    frame.height = height * frame.scale;
+    return frame;
+}
+
+std::string renderSvg(const Scene& scene) {
+    const PictureFrame frame = pictureFrame(scene);
+    const auto number = pictureNumber;
+    const auto point = [&](const AcGePoint2d& p) {
+        return number(frame.x(p.x)) + "," + number(frame.y(p.y));
+    };
+    const std::string width = number(frame.width);
+    const std::string height = number(frame.height);
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           number(std::ceil(width * pixelsPerUnit)) + "\" height=\"" +
-           number(std::ceil(height * pixelsPerUnit)) + "\" viewBox=\"" + number(viewX) + " " +
-           number(viewY) + " " + number(width) + " " + number(height) + "\">\n";
-    svg += "<rect x=\"" + number(viewX) + "\" y=\"" + number(viewY) + "\" width=\"" +
-           number(width) + "\" height=\"" + number(height) + "\" fill=\"#ffffff\"/>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
+           "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height +
+           "\" fill=\"#ffffff\"/>\n";
 
-    svg += "<g fill=\"none\" stroke-width=\"" + number(viewLarger * kStrokePart) +
+    svg += "<g fill=\"none\" stroke-width=\"" + number(kStrokeWidth) +
            "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
     for (const ScenePolyline& polyline : scene.polylines) {
-        if (polyline.points.empty()) {
-            continue;
-        }
-        svg += polyline.closed ? "<polygon points=\"" : "<polyline points=\"";
-        bool first = true;
+        std::string points;
         for (const AcGePoint2d& p : polyline.points) {
             if (!finite(p)) {
                 continue;
             }
-            if (!first) {
-                svg += ' ';
+            if (!points.empty()) {
+                points += ' ';
             }
-            svg += point(p);
-            first = false;
+            points += point(p);
         }
-        svg += "\" stroke=\"" + hexColour(polyline.colour) + "\"/>\n";
+        if (points.empty()) {
+            continue;
+        }
+        svg += polyline.closed ? "<polygon points=\"" : "<polyline points=\"";
+        svg += points + "\" stroke=\"" + hexColour(polyline.colour) + "\"/>\n";
     }
     for (const SceneCircle& circle : scene.circles) {
-        svg += "<circle cx=\"" + number(circle.centre.x) + "\" cy=\"" + number(-circle.centre.y) +
-               "\" r=\"" + number(circle.radius) + "\" stroke=\"" + hexColour(circle.colour) +
-               "\"/>\n";
+        if (!finite(circle.centre) || !(circle.radius > 0.0)) {
+            continue;
+        }
+        svg += "<circle cx=\"" + number(frame.x(circle.centre.x)) + "\" cy=\"" +
+               number(frame.y(circle.centre.y)) + "\" r=\"" + number(circle.radius * frame.scale) +
+               "\" stroke=\"" + hexColour(circle.colour) + "\"/>\n";
     }
     svg += "</g>\n";
 
@@ -246,14 +258,17 @@ std::string renderSvg(const Scene& scene) {
         if (text.text.empty() || !finite(text.baselineStart) || !(text.height > 0.0)) {
             continue;
         }
-        const std::string x = number(text.baselineStart.x);
-        const std::string y = number(-text.baselineStart.y);
-        svg += "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + number(text.height) + "\"";
+        const std::string x = number(frame.x(text.baselineStart.x));
+        const std::string y = number(frame.y(text.baselineStart.y));
+        svg += "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" +
+               number(text.height * frame.scale) + "\"";
         if (text.length > 0.0) {
-            svg += " textLength=\"" + number(text.length) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+            svg += " textLength=\"" + number(text.length * frame.scale) +
+                   "\" lengthAdjust=\"spacingAndGlyphs\"";
         }
         const double degrees = text.rotation * 180.0 / std::numbers::pi;
-        if (std::fabs(degrees) > 1e-9) {
+        if (std::isfinite(degrees) && std::fabs(degrees) > 1e-9) {
+            // Counter-clockwise in the drawing is a negative angle with y pointing down.
             svg += " transform=\"rotate(" + number(-degrees) + " " + x + " " + y + ")\"";
         }
         svg += " fill=\"" + hexColour(text.colour) + "\">" + escapeXml(text.text) + "</text>\n";

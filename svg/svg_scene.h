@@ -52,10 +52,31 @@ struct Bounds {
 // The extents of everything in the scene (texts by the four corners of their boxes).
 [[nodiscard]] Bounds sceneBounds(const Scene& scene);
 
-// An SVG document: white background, y axis pointing up as in the drawing, a view box fitted
-// around the scene's extents with a margin, texts in "DejaVu Sans Mono" stretched to their
-// lengths.
+// How the drawing maps onto the picture: the scene's extents with a margin of 5 % of their
+// larger side all round, scaled uniformly so that the larger side of the picture is 1600
+// pixels, the y axis turned to point down as SVG has it. The picture's own units are these
+// pixels: fonts are drawn at their size on the page, which renderers hint well, rather than at
+// a tenth of a unit scaled up.
+struct PictureFrame {
+    double left = 0.0;   // drawing x at the picture's left edge
+    double top = 0.0;    // drawing y at its top edge
+    double scale = 1.0;  // pixels per drawing unit
+    double width = 0.0;  // pixels
+    double height = 0.0;
+
+    [[nodiscard]] double x(double drawingX) const { return (drawingX - left) * scale; }
+    [[nodiscard]] double y(double drawingY) const { return (top - drawingY) * scale; }
+};
+
+[[nodiscard]] PictureFrame pictureFrame(const Scene& scene);
+
+// An SVG document in that frame: white background, the polylines and circles stroked, texts in
+// "DejaVu Sans Mono" of a font size of their height, stretched to their length (both scaled
+// like everything else) and turned about the left end of their baseline.
 [[nodiscard]] std::string renderSvg(const Scene& scene);
+
+// Numbers as the picture writes them: at most three decimals, no trailing zeros.
+[[nodiscard]] std::string pictureNumber(double value);
 
 // Text as XML character data or attribute value: markup characters escaped, control characters
 // that XML does not allow and bytes that are not UTF-8 replaced by U+FFFD.

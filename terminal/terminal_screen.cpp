@@ -199,7 +199,12 @@ void TerminalScreen::drawCommandLine(std::string_view prompt, const LineEditor& 
     lastPrompt_ = std::string(prompt);
     drawTitleAndHistory(prompt);
     const int width = COLS;
-    const std::string line = std::string(lastLineOf(prompt)) + " " + editor.text();
+    // One blank between the prompt and the answer, as the transcript has it.
+    std::string line(lastLineOf(prompt));
+    if (!line.empty() && line.back() != ' ') {
+        line += ' ';
+    }
+    line += editor.text();
     const std::size_t cursor = line.size() - editor.text().size() + editor.cursor();
     // A line longer than the screen scrolls so that the cursor stays in view.
     const std::size_t room = width > 1 ? static_cast<std::size_t>(width - 1) : 1;

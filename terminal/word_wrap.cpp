@@ -12,7 +12,7 @@ void wrapParagraph(std::string_view paragraph, std::size_t width, std::vector<st
     const std::size_t indentEnd = std::min(paragraph.find_first_not_of(' '), paragraph.size());
     std::string line(std::min(indentEnd, width - 1), ' ');
     std::size_t columns = line.size();
-    const std::size_t indent = columns;
+    bool lineHasWords = false;
     std::size_t start = indentEnd;
     while (start < paragraph.size()) {
         std::size_t end = paragraph.find(' ', start);
@@ -25,7 +25,6 @@ void wrapParagraph(std::string_view paragraph, std::size_t width, std::vector<st
             continue;
         }
         const std::size_t wordColumns = columnsOf(word);
-        const bool lineHasWords = columns > indent;
         if (lineHasWords && columns + 1 + wordColumns <= width) {
             line += ' ';
             line += word;
@@ -46,6 +45,7 @@ void wrapParagraph(std::string_view paragraph, std::size_t width, std::vector<st
         }
         line += pieces.back();
         columns += columnsOf(pieces.back());
+        lineHasWords = true;
     }
     lines.push_back(std::move(line));
 }

@@ -1,0 +1,126 @@
+#include "program/program_options.h"
+
+#include <CLI/CLI.hpp>
+
+#ifndef FENNIMAR_VERSION
+#define FENNIMAR_VERSION "unknown"
+#endif
+
+namespace fennimar {
+namespace {
+
+constexpr const char* kDescription =
+    "fennimar designs the overhead cables of a pole line in a DXF drawing: the Sag command asks\n"
+    "for the cable's parameters, lets you pick the attachment points on the poles and draws\n"
+    "every span's cable with the control span's sag table; Sagtable, Poleload and SpanData work\n"
+    "from the cables already drawn.\n"
+    "\n"
+    "DRAWING is opened, or created when the file does not exist. The drawing is saved to\n"
+    "--output when it is given, else back to DRAWING; one of the two is needed.\n";
+
+constexpr const char* kFooter =
+    "\nWithout --script the command line runs on the terminal: type a command name at\n"
+    "\"Command:\" (Sag, Poleload, Sagtable, SpanData), SAVE to save the drawing, QUIT to end\n"
+    "(with unsaved changes it asks whether to save them first). Enter repeats the last command,\n"
+    "Esc or Ctrl-C cancels, Up and Down bring back earlier inputs. In a dialog: Tab moves, Enter\n"
+    "is OK, Esc is Cancel, F1 shows the help of a box.\n"
+    "\n"
+    "With --script the program types the lines of FILE (\"-\" for standard input) and ends. Each\n"
+    "line is one input ended with Enter: a command name (any case), a point \"x,y\", \"x,y,z\"\n"
+    "or \"@dx,dy\", a keyword, an empty line for Enter, \"^C\" to cancel; in a dialog\n"
+    "NAME=VALUE, OK, Cancel, HELP, \"F1 NAME\" and \"RCLICK NAME\". A line starting with \";\"\n"
+    "is a comment. What the command line shows goes to standard output. The drawing is saved\n"
+    "when the script has run to its end.\n"
+    "\n"
+    "Exit status: 0 when the run ended normally and the drawing was saved (or QUIT was told\n"
+    "not to save it); 1 when it did not: a script line refused, a script that ends while a\n"
+    "command still asks for input, a file that cannot be read or written, a module that\n"
+    "cannot be loaded - nothing is saved then, and the message names the script's line;\n"
+    "2 for a command line not understood.\n";
+
+}  // namespace
+
+std::string programVersion() {
+    return FENNIMAR_VERSION;
+}
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    CLI::App app{kDescription, "fennimar"};
+    app.footer(kFooter);
+    app.get_formatter()->column_width(22);
+
+    ProgramOptions options;
+    std::string drawing;
+    std::string script;
+    std::string output;
+    std::string svg;
+    std::string module;
+    app.add_option("DRAWING", drawing, "The drawing (a DXF file) to open or create");
+    app.add_option("--script", script, "Run the script FILE (\"-\": standard input) and exit")
+        ->type_name("FILE");
+    app.add_option("-o,--output", output, "Save the drawing to FILE instead of DRAWING")
+        ->type_name("FILE");
+    app.add_option("--svg", svg, "Also write a picture of the drawing (SVG) to FILE at the end")
+        ->type_name("FILE");
+    app.add_option("--module", module,
+                   "Load this module instead of the one beside the program (for developers)")
+        ->type_name("PATH");
+    app.set_version_flag("--version", "fennimar " + programVersion());
+
+    std::vector<const char*> argv;
+    argv.push_back("fennimar");
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+
+    ParsedCommandLine parsed;
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        parsed.standardOutput = app.help();
+        parsed.exitCode = kExitSuccess;
+        return parsed;
+    } catch (const CLI::CallForVersion& version) {
+        parsed.standardOutput = std::string(version.what()) + "\n";
+        parsed.exitCode = kExitSuccess;
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        parsed.standardError =
+            "fennimar: " + std::string(error.what()) + "\nRun with --help for more information.\n";
+        parsed.exitCode = kExitUsage;
+        return parsed;
+    }
+
+    const auto set = [](const std::string& value) { return !value.empty(); };
+    if (set(drawing)) {
+        options.drawing = drawing;
+    }
+    if (app.count("--script") > 0) {
+        options.script = script;
+    }
+    if (set(output)) {
+        options.output = output;
+    }
+    if (set(svg)) {
+        options.svg = svg;
+    }
+    if (set(module)) {
+        options.module = module;
+    }
+    if (!options.saveTarget()) {
+        parsed.standardError =
+            "fennimar: give a DRAWING to open or create, or --output FILE to save to.\n"
+            "Run with --help for more information.\n";
+        parsed.exitCode = kExitUsage;
+        return parsed;
+    }
+    if (options.script && options.script->empty()) {
+        parsed.standardError = "fennimar: --script needs a file name (\"-\" for standard input).\n";
+        parsed.exitCode = kExitUsage;
+        return parsed;
+    }
+    parsed.options = std::move(options);
+    return parsed;
+}
+
+}  // namespace fennimar

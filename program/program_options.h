@@ -1,0 +1,42 @@
+#pragma once
+// The command line of the fennimar program: what to open, what to run, where to save.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fennimar {
+
+struct ProgramOptions {
+    std::optional<std::filesystem::path> drawing;  // opened, or created when it does not exist
+    std::optional<std::string> script;             // a file, or "-" for standard input
+    std::optional<std::filesystem::path> output;   // where the drawing is saved instead
+    std::optional<std::filesystem::path> svg;      // the picture, written at the end
+    std::optional<std::filesystem::path> module;   // the module to load instead of the default
+
+    // The file the drawing is saved to: --output, else the drawing itself.
+    [[nodiscard]] std::optional<std::filesystem::path> saveTarget() const {
+        return output ? output : drawing;
+    }
+};
+
+// What the command line asks for: a run, or an exit with a text to print first.
+struct ParsedCommandLine {
+    std::optional<ProgramOptions> options;  // set for a run
+    int exitCode = 0;                       // else: exit with this code
+    std::string standardOutput;             // --help, --version
+    std::string standardError;              // a usage error
+};
+
+// Exit codes of the program.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // a script that did not run to its end, a file not read
+                                        // or written, a module not loaded
+inline constexpr int kExitUsage = 2;    // a command line not understood
+
+[[nodiscard]] ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+[[nodiscard]] std::string programVersion();
+
+}  // namespace fennimar

@@ -1,0 +1,329 @@
+#include "program/program_run.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "drawing/drawing_database.h"
+#include "editor/script_line_source.h"
+#include "framework/dialog_framework.h"
+#include "program/drawing_files.h"
+#include "runtime/command_line.h"
+#include "runtime/host_context.h"
+#include "runtime/module_loader.h"
+#include "svg/drawing_picture.h"
+#include "terminal/terminal_dialog_presenter.h"
+#include "terminal/terminal_line_source.h"
+#include "terminal/terminal_screen.h"
+
+namespace fennimar {
+namespace {
+
+constexpr std::string_view kModuleFileName = "libfennimar.so";
+
+void reportError(std::string_view message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "fennimar: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+}
+
+void writeToStandardOutput(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+std::filesystem::path defaultModulePath() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return kModuleFileName;
+    }
+    return program.parent_path() / kModuleFileName;
+}
+
+// Whether the drawing changed since it was opened or last saved. Every change our commands make
+// adds objects (cables, texts, records), and each new object takes the next handle.
+class ChangeTracker {
+  public:
+    explicit ChangeTracker(const DrawingDatabase& drawing) : saved_(fingerprint(drawing)) {}
+    [[nodiscard]] bool changed(const DrawingDatabase& drawing) const {
+        return fingerprint(drawing) != saved_;
+    }
+    void markSaved(const DrawingDatabase& drawing) { saved_ = fingerprint(drawing); }
+
+  private:
+    struct Fingerprint {
+        std::size_t objects = 0;
+        std::uint64_t handleSeed = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+    static Fingerprint fingerprint(const DrawingDatabase& drawing) {
+        return {drawing.objectCount(), drawing.handleSeed().value()};
+    }
+    Fingerprint saved_;
+};
+
+std::string upperTrimmed(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)) == 0) {
+            result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return result;
+}
+
+// How the run ends, once a QUIT (or the end of the terminal's input) has decided it.
+enum class Ending { running, quitSaved, quitDiscarded, quitUnchanged, inputGone };
+
+// The drawing being worked on and what the host commands SAVE and QUIT do to it.
+class Session {
+  public:
+    Session(HostContext& host, std::filesystem::path target)
+        : host_(host), target_(std::move(target)), tracker_(host.drawing()) {}
+
+    [[nodiscard]] Ending ending() const { return ending_; }
+    [[nodiscard]] const std::filesystem::path& target() const { return target_; }
+    [[nodiscard]] bool changed() const { return tracker_.changed(host_.drawing()); }
+
+    // Saves the drawing, telling the transcript how it went.
+    bool save() {
+        const std::string error = saveDrawingFile(host_.drawing(), target_);
+        if (!error.empty()) {
+            host_.transcript().write("\n" + error);
+            return false;
+        }
+        tracker_.markSaved(host_.drawing());
+        host_.transcript().write("\nSaved " + target_.string() + ".");
+        return true;
+    }
+
+    // QUIT: ends at once when nothing changed; else asks whether to save the changes first
+    // (Yes, the default, saves; No ends without saving; Cancel goes back to the command line).
+    // True when the run should end.
+    bool quit() {
+        if (!changed()) {
+            ending_ = Ending::quitUnchanged;
+            return true;
+        }
+        const std::string prompt =
+            "\nSave changes to " + target_.string() + "? [Yes/No/Cancel] <Yes>:";
+        while (true) {
+            const std::optional<InputLine> line = host_.input().readRequestLine(prompt);
+            if (!line) {
+                host_.transcript().write(prompt);
+                ending_ = Ending::inputGone;
+                return true;
+            }
+            if (line->cancel) {
+                host_.transcript().promptAndAnswer(prompt, "*Cancel*");
+                return false;
+            }
+            host_.transcript().promptAndAnswer(prompt, line->text);
+            const std::string answer = upperTrimmed(line->text);
+            if (answer.empty() || answer == "Y" || answer == "YES") {
+                if (save()) {
+                    ending_ = Ending::quitSaved;
+                    return true;
+                }
+                return false;
+            }
+            if (answer == "N" || answer == "NO") {
+                host_.transcript().write("\nThe changes were not saved.");
+                ending_ = Ending::quitDiscarded;
+                return true;
+            }
+            if (answer == "C" || answer == "CANCEL") {
+                return false;
+            }
+            host_.transcript().write("\nInvalid option keyword.");
+        }
+    }
+
+    void addHostCommands(CommandLine& commandLine) {
+        commandLine.addHostCommand("SAVE", [this](CommandLine& /*line*/) { save(); });
+        commandLine.addHostCommand("QUIT", [this](CommandLine& line) {
+            if (quit()) {
+                line.stop();
+            }
+        });
+    }
+
+  private:
+    HostContext& host_;
+    std::filesystem::path target_;
+    ChangeTracker tracker_;
+    Ending ending_ = Ending::running;
+};
+
+// Messages for standard error, kept until the transcript has ended its last line.
+using Errors = std::vector<std::string>;
+
+bool writePicture(HostContext& host, const ProgramOptions& options, Errors& errors) {
+    if (!options.svg) {
+        return true;
+    }
+    const std::string error = writeSvgFile(host.drawing(), *options.svg);
+    if (!error.empty()) {
+        host.transcript().write("\n" + error);
+        errors.push_back(error);
+        return false;
+    }
+    host.transcript().write("\nPicture written to " + options.svg->string() + ".");
+    return true;
+}
+
+int runScript(HostContext& host, Session& session, const ProgramOptions& options, Errors& errors) {
+    CommandLine commandLine(host);
+    session.addHostCommands(commandLine);
+    const RunResult result = commandLine.run();
+    if (result.status != RunStatus::completed) {
+        errors.push_back(result.message);
+        errors.emplace_back("the script did not run to its end; nothing was saved.");
+        return kExitFailure;
+    }
+    if (session.ending() == Ending::running || session.ending() == Ending::quitUnchanged) {
+        if (!session.save()) {
+            errors.push_back("the drawing could not be saved to " + session.target().string() +
+                             ".");
+            return kExitFailure;
+        }
+    }
+    return writePicture(host, options, errors) ? kExitSuccess : kExitFailure;
+}
+
+// Takes the terminal back from the host before the screen goes, whatever happens.
+class TerminalBinding {
+  public:
+    TerminalBinding(HostContext& host, TerminalScreen& screen, TerminalLineSource& source)
+        : host_(host) {
+        screen.transcript().append(host.transcript().text());
+        host.transcript().setListener(
+            [&screen](std::string_view text) { screen.transcript().append(text); });
+        host.setLineSource(&source);
+        previous_ =
+            host.dialogFramework().setPresenter(std::make_unique<TerminalDialogPresenter>(screen));
+    }
+    ~TerminalBinding() {
+        host_.dialogFramework().setPresenter(std::move(previous_));
+        host_.setLineSource(nullptr);
+        host_.transcript().setListener(nullptr);
+    }
+    TerminalBinding(const TerminalBinding&) = delete;
+    TerminalBinding& operator=(const TerminalBinding&) = delete;
+    TerminalBinding(TerminalBinding&&) = delete;
+    TerminalBinding& operator=(TerminalBinding&&) = delete;
+
+  private:
+    HostContext& host_;
+    std::unique_ptr<DialogPresenter> previous_;
+};
+
+int runInteractive(HostContext& host, Session& session, const ProgramOptions& options) {
+    {
+        TerminalScreen screen("fennimar " + programVersion() + "  -  " + session.target().string());
+        TerminalLineSource source(screen);
+        const TerminalBinding binding(host, screen, source);
+        while (session.ending() == Ending::running) {
+            CommandLine commandLine(host);
+            session.addHostCommands(commandLine);
+            commandLine.run();
+            if (session.ending() != Ending::running) {
+                break;
+            }
+            // The input ended (Ctrl-D, or the terminal went): as QUIT, when it can still ask.
+            host.input().clearEndedInsideRequest();
+            if (!session.quit()) {
+                host.input().clearEndedInsideRequest();
+            }
+        }
+    }
+    if (session.ending() == Ending::inputGone && session.changed()) {
+        reportError("the input ended; the changes to " + session.target().string() +
+                    " were not saved.");
+    }
+    Errors errors;
+    const bool pictured = writePicture(host, options, errors);
+    for (const std::string& error : errors) {
+        reportError(error);
+    }
+    return pictured ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int runProgram(const ProgramOptions& options) {
+    const std::filesystem::path target = *options.saveTarget();
+    if (const std::string problem = checkSaveTarget(target); !problem.empty()) {
+        reportError(problem);
+        return kExitFailure;
+    }
+
+    std::unique_ptr<ScriptLineSource> script;
+    if (options.script) {
+        std::string error;
+        script = ScriptLineSource::open(*options.script, error);
+        if (!script) {
+            reportError(error);
+            return kExitFailure;
+        }
+    } else if (!TerminalScreen::isInteractive()) {
+        reportError(
+            "standard input and output are not a terminal; give --script FILE to run a script "
+            "(\"-\" reads it from standard input).");
+        return kExitUsage;
+    }
+
+    OpenedDrawing opened;
+    if (options.drawing) {
+        opened = openOrCreateDrawing(*options.drawing);
+        if (!opened.drawing) {
+            reportError(opened.error);
+            return kExitFailure;
+        }
+    } else {
+        opened.drawing = std::make_unique<DrawingDatabase>();
+        opened.created = true;
+    }
+
+    HostContext host(std::move(opened.drawing), target.string());
+    if (script) {
+        host.transcript().setListener(writeToStandardOutput);
+    }
+    const ScopedHostContext current(host);
+    const std::string shownName = options.drawing ? options.drawing->string() : target.string();
+    host.transcript().write((opened.created ? "New drawing " : "Opened ") + shownName + ".");
+
+    ModuleLoader modules(host);
+    const ModuleResult loaded =
+        modules.load(options.module ? *options.module : defaultModulePath());
+    if (!loaded) {
+        writeToStandardOutput(script ? "\n" : "");
+        reportError(loaded.message);
+        return kExitFailure;
+    }
+
+    Session session(host, target);
+    if (script) {
+        // The host shows dialogs from its input: the script's lines.
+        host.setLineSource(script.get());
+        Errors errors;
+        const int code = runScript(host, session, options, errors);
+        host.setLineSource(nullptr);
+        modules.unloadAll();
+        writeToStandardOutput("\n");
+        for (const std::string& error : errors) {
+            reportError(error);
+        }
+        return code;
+    }
+    const int code = runInteractive(host, session, options);
+    modules.unloadAll();
+    return code;
+}
+
+}  // namespace fennimar

@@ -1,0 +1,64 @@
+#include "terminal/transcript_view.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "terminal/word_wrap.h"
+
+namespace fennimar {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+TEST(TranscriptView, TheLastRowsAreShownWrappedToTheWidth) {
+    TranscriptView view;
+    view.append("\nCommand: Sag");
+    view.append("\nPick leftmost poleline attachment point: 1,2");
+    view.append("\nCommand: ");
+    view.append("Poleload\n");
+    // The empty line after the last line end is where text goes next; it is not a row.
+    EXPECT_EQ(view.lastRows(3, 20), (Rows{"ne attachment point:", " 1,2", "Command: Poleload"}));
+    EXPECT_EQ(view.lastRows(2, 80),
+              (Rows{"Pick leftmost poleline attachment point: 1,2", "Command: Poleload"}));
+    EXPECT_EQ(view.lastRows(10, 80).size(), 4U);  // the first row is the empty line at the start
+    EXPECT_EQ(view.lastRows(0, 80), Rows{});
+}
+
+TEST(TranscriptView, ControlCharactersAndTabsShowAsTheyWould) {
+    TranscriptView view;
+    view.append(
+        "a\tb\r\x07"
+        "c\xc2\xb0"
+        "d");
+    EXPECT_EQ(view.lines().back(),
+              "a       b?c\xc2\xb0"
+              "d");
+    EXPECT_EQ(columnsOf(view.lines().back()), 13U);
+    // A character of two bytes takes one column and is never cut.
+    EXPECT_EQ(wrapColumns("ab\xc2\xb0"
+                          "cd",
+                          3),
+              (Rows{"ab\xc2\xb0", "cd"}));
+}
+
+TEST(TranscriptView, OldLinesGoBeyondTheLimit) {
+    TranscriptView view(3);
+    view.append("1\n2\n3\n4\n5");
+    EXPECT_EQ(view.lines().size(), 3U);
+    EXPECT_EQ(view.lines().front(), "3");
+}
+
+TEST(WrapWords, LinesBreakAtSpacesAndLongWordsAreCut) {
+    EXPECT_EQ(wrapWords("The weight of one foot of one conductor.", 16),
+              (Rows{"The weight of", "one foot of one", "conductor."}));
+    EXPECT_EQ(wrapWords("first\n\nthird", 20), (Rows{"first", "", "third"}));
+    EXPECT_EQ(wrapWords("abcdefghij", 4), (Rows{"abcd", "efgh", "ij"}));
+    EXPECT_EQ(wrapWords("  indented text", 10), (Rows{"  indented", "text"}));
+    EXPECT_EQ(wrapWords("", 10), (Rows{""}));
+    EXPECT_EQ(wrapWords("a b c d", 3), (Rows{"a b", "c d"}));
+}
+
+}  // namespace
+}  // namespace fennimar
