@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace fennimar {
 namespace {
@@ -30,10 +29,16 @@ std::string formatDialogInt(std::int32_t value) {
     return std::to_string(value);
 }
 
+// As printf's "%.15g" in the C locale, whatever locale the program runs in.
 std::string formatDialogDouble(double value) {
     std::array<char, 64> buffer{};
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%.15g", value);
-    return {buffer.data(), static_cast<std::size_t>(length)};
+    constexpr int significantDigits = 15;
+    const auto [end, status] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                             std::chars_format::general, significantDigits);
+    if (status != std::errc{}) {
+        return {};
+    }
+    return {buffer.data(), end};
 }
 
 std::optional<std::int32_t> parseDialogInt(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "framework/dialog_numbers.h"
 
+#include <clocale>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,18 @@ TEST(DialogNumbers, RealsAreReadFromTheWholeText) {
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(parseDialogDouble(text), value) << '"' << text << '"';
     }
+}
+
+TEST(DialogNumbers, RealsShowTheSameInAnyLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no German locale on this machine";
+    }
+    const std::string shown = formatDialogDouble(1.2);
+    const std::optional<double> read = parseDialogDouble("1.2");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(shown, "1.2");
+    EXPECT_EQ(read, 1.2);
 }
 
 TEST(DialogNumbers, AShownRealReadsBackAsTheSameValue) {
