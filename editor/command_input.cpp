@@ -89,8 +89,8 @@ int CommandInput::getPoint(const AcGePoint3d* /*basePoint*/, std::string_view pr
     }
 }
 
-int CommandInput::entSel(std::string_view prompt, DrawingDatabase& drawing, double pickBoxHalfSize,
-                         AcDbObjectId& entity, AcGePoint3d& pickedPoint) {
+int CommandInput::entSel(std::string_view prompt, const DrawingDatabase& drawing,
+                         double pickBoxHalfSize, AcDbObjectId& entity, AcGePoint3d& pickedPoint) {
     const Request request = takeRequest();
     const double halfSize = std::max(pickBoxHalfSize, 0.0);
     while (true) {

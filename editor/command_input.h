@@ -46,7 +46,7 @@ class CommandInput {
     // of the given half-size around it: RTNORM with its id and the picked point; a point that
     // hits nothing is answered with "Nothing found." and the prompt again; Enter gives RTERROR,
     // a cancel or the end of the input RTCAN, a declared keyword RTKWORD.
-    int entSel(std::string_view prompt, DrawingDatabase& drawing, double pickBoxHalfSize,
+    int entSel(std::string_view prompt, const DrawingDatabase& drawing, double pickBoxHalfSize,
                AcDbObjectId& entity, AcGePoint3d& pickedPoint);
 
     // The keyword of the last RTKWORD result, as declared to initGet.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace fennimar {
 namespace {
@@ -23,11 +24,7 @@ bool matches(std::string_view keyword, std::string_view text) {
         return true;
     }
     std::string abbreviation;
-    for (const char c : keyword) {
-        if (isUpper(c)) {
-            abbreviation.push_back(c);
-        }
-    }
+    std::copy_if(keyword.begin(), keyword.end(), std::back_inserter(abbreviation), isUpper);
     if (abbreviation.empty()) {
         return false;
     }

@@ -17,8 +17,8 @@ std::optional<AcGePoint3d> parseCoordinates(std::string_view text) {
     std::size_t position = 0;
     while (true) {
         const std::size_t comma = text.find(',', position);
-        const std::string_view part =
-            text.substr(position, comma == std::string_view::npos ? text.npos : comma - position);
+        const std::string_view part = text.substr(
+            position, comma == std::string_view::npos ? std::string_view::npos : comma - position);
         if (count == values.size()) {
             return std::nullopt;
         }
@@ -58,7 +58,8 @@ std::optional<double> parseReal(std::string_view text) {
         }
     }
     // Only the plain notation: from_chars would also take "inf" and "nan".
-    const bool plain = !text.empty() && text.find_first_not_of("0123456789.eE+-") == text.npos;
+    const bool plain =
+        !text.empty() && text.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
     if (!plain) {
         return std::nullopt;
     }

@@ -53,15 +53,23 @@ Acad::ErrorStatus CommandStack::removeGroup(const char* groupName) {
 }
 
 const RegisteredCommand* CommandStack::lookup(std::string_view name) const {
-    for (auto group = groups_.rbegin(); group != groups_.rend(); ++group) {
-        for (const RegisteredCommand& command : group->commands) {
-            if (sameNameIgnoringCase(command.globalName, name) ||
-                sameNameIgnoringCase(command.localName, name)) {
-                return &command;
+    const auto named = [name](const RegisteredCommand& command) {
+        return sameNameIgnoringCase(command.globalName, name) ||
+               sameNameIgnoringCase(command.localName, name);
+    };
+    const RegisteredCommand* found = nullptr;
+    // The group registered last comes first.
+    const auto inGroup =
+        std::find_if(groups_.rbegin(), groups_.rend(), [&](const CommandGroup& candidate) {
+            const auto command =
+                std::find_if(candidate.commands.begin(), candidate.commands.end(), named);
+            if (command == candidate.commands.end()) {
+                return false;
             }
-        }
-    }
-    return nullptr;
+            found = &*command;
+            return true;
+        });
+    return inGroup == groups_.rend() ? nullptr : found;
 }
 
 const CommandGroup* CommandStack::group(std::string_view groupName) const {
@@ -73,8 +81,8 @@ const CommandGroup* CommandStack::group(std::string_view groupName) const {
 std::vector<RegisteredCommand> CommandStack::removeCommandsIf(
     const std::function<bool(const RegisteredCommand&)>& predicate) {
     std::vector<RegisteredCommand> removed;
-    for (CommandGroup& group : groups_) {
-        std::erase_if(group.commands, [&](const RegisteredCommand& command) {
+    for (CommandGroup& each : groups_) {
+        std::erase_if(each.commands, [&](const RegisteredCommand& command) {
             if (!predicate(command)) {
                 return false;
             }

@@ -22,7 +22,8 @@ void clearName(ads_name name) {
 
 }  // namespace
 
-AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {
+// A member of the contract's class, though it needs nothing of the object.
+AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const {  // NOLINT
     return workingDrawing();
 }
 

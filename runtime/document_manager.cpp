@@ -61,16 +61,16 @@ void DocumentManager::tellReactors(const std::function<void(AcApDocManagerReacto
 void DocumentManager::openDocument(AcDbDatabase& database, std::string fileName) {
     closeDocument();
     document_ = std::make_unique<Document>(database, std::move(fileName));
-    Document* const document = document_.get();
-    tellReactors([document](AcApDocManagerReactor& r) { r.documentCreated(document); });
+    Document* const opened = document_.get();
+    tellReactors([opened](AcApDocManagerReactor& r) { r.documentCreated(opened); });
 }
 
 void DocumentManager::closeDocument() {
     if (!document_) {
         return;
     }
-    Document* const document = document_.get();
-    tellReactors([document](AcApDocManagerReactor& r) { r.documentToBeDestroyed(document); });
+    Document* const closing = document_.get();
+    tellReactors([closing](AcApDocManagerReactor& r) { r.documentToBeDestroyed(closing); });
     document_.reset();
 }
 

@@ -41,12 +41,14 @@ TEST_F(Contract, PointsKeywordsAndTheirTranscript) {
     ads_point point{};
     EXPECT_EQ(acedGetPoint(nullptr, "\nPick leftmost poleline attachment point:", point), RTNORM);
     EXPECT_EQ(AcGePoint3d(point[0], point[1], point[2]), AcGePoint3d(1.5, -2, 0));
-    ads_point base{point[0], point[1], point[2]};
+    ads_point previous{point[0], point[1], point[2]};
     EXPECT_EQ(acedInitGet(RSG_NONULL, "eXit"), RTNORM);
-    EXPECT_EQ(acedGetPoint(base, "\nPick next poleline attachment point(eXit):", point), RTNORM);
+    EXPECT_EQ(acedGetPoint(previous, "\nPick next poleline attachment point(eXit):", point),
+              RTNORM);
     EXPECT_EQ(AcGePoint3d(point[0], point[1], point[2]), AcGePoint3d(2.5, -1, 1));
     EXPECT_EQ(acedInitGet(RSG_NONULL, "eXit"), RTNORM);
-    EXPECT_EQ(acedGetPoint(base, "\nPick next poleline attachment point(eXit):", point), RTKWORD);
+    EXPECT_EQ(acedGetPoint(previous, "\nPick next poleline attachment point(eXit):", point),
+              RTKWORD);
     char keyword[512] = "";
     EXPECT_EQ(acedGetInput(keyword), RTNORM);
     EXPECT_STREQ(keyword, "eXit");
