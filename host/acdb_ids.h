@@ -44,16 +44,16 @@ public:
         if (hexText == nullptr || *hexText == '\0') {
             return;
         }
-        std::uint64_t value = 0;
+        std::uint64_t parsed = 0;
         std::size_t digits = 0;
         for (const char* c = hexText; *c != '\0'; ++c, ++digits) {
             const int digit = hexDigit(*c);
             if (digit < 0 || digits == 16) {
                 return;
             }
-            value = value * 16U + static_cast<std::uint64_t>(digit);
+            parsed = parsed * 16U + static_cast<std::uint64_t>(digit);
         }
-        value_ = value;
+        value_ = parsed;
     }
 
     [[nodiscard]] constexpr bool isNull() const { return value_ == 0; }
