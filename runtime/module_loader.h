@@ -43,6 +43,8 @@ struct ModuleResult {
     explicit operator bool() const { return ok; }
 };
 
+// A loader works for one context and must end before it (its end unloads the modules, which
+// still use the host).
 class ModuleLoader {
   public:
     explicit ModuleLoader(HostContext& context);
