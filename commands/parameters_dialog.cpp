@@ -1,5 +1,6 @@
 #include "commands/parameters_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ namespace {
 struct Box {
     SpanParameter parameter;
     int controlId;
+    // cppcheck-suppress unusedStructMember ; read through memberNameOf
     const char* memberName;
     const char* label;  // the label beside the box, as the user reads it
 };
@@ -39,17 +41,16 @@ constexpr std::array<Box, 12> kBoxes = {{
 constexpr UINT kHelpButtonId = 3;
 
 const Box& boxOf(SpanParameter parameter) {
-    for (const Box& box : kBoxes) {
-        if (box.parameter == parameter) {
-            return box;
-        }
-    }
-    return kBoxes.front();
+    const auto* const box = std::find_if(kBoxes.begin(), kBoxes.end(), [parameter](const Box& b) {
+        return b.parameter == parameter;
+    });
+    return box == kBoxes.end() ? kBoxes.front() : *box;
 }
 
+// WinHelpA takes the help map's address as its data word.
 ULONG_PTR helpMap() {
-    return reinterpret_cast<ULONG_PTR>(polelineHelpMap);
-}  // NOLINT
+    return reinterpret_cast<ULONG_PTR>(polelineHelpMap);  // NOLINT(*-reinterpret-cast)
+}
 
 }  // namespace
 
@@ -133,7 +134,7 @@ void ParametersDialog::DoDataExchange(CDataExchange* pDX) {
     if (const std::optional<ParameterProblem> problem = findParameterProblem(spanParameters())) {
         const Box& box = boxOf(problem->parameter);
         const std::string message = std::string(box.label) + " " + problem->rule + ".";
-        AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
         pDX->PrepareEditCtrl(box.controlId);
         pDX->Fail();
     }
@@ -172,12 +173,9 @@ BOOL ParametersDialog::OnCommand(UINT nID) {
 }
 
 const char* ParametersDialog::memberNameOf(int nID) const {
-    for (const Box& box : kBoxes) {
-        if (box.controlId == nID) {
-            return box.memberName;
-        }
-    }
-    return nullptr;
+    const auto* const box = std::find_if(kBoxes.begin(), kBoxes.end(),
+                                         [nID](const Box& b) { return b.controlId == nID; });
+    return box == kBoxes.end() ? nullptr : box->memberName;
 }
 
 }  // namespace fennimar

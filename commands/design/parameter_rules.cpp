@@ -1,7 +1,9 @@
 #include "commands/design/parameter_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace fennimar {
@@ -91,12 +93,9 @@ std::optional<ParameterProblem> findParameterProblem(const SpanParameters& param
         wholeNumberProblem(noConductors, parameters.noConductors),
         positiveProblem(weightPerFoot, parameters.weightPerFoot),
     };
-    for (const auto& problem : problems) {
-        if (problem) {
-            return problem;
-        }
-    }
-    return std::nullopt;
+    const auto* const first = std::find_if(std::begin(problems), std::end(problems),
+                                           [](const auto& problem) { return problem.has_value(); });
+    return first == std::end(problems) ? std::nullopt : *first;
 }
 
 }  // namespace fennimar

@@ -16,10 +16,9 @@
 namespace fennimar {
 namespace {
 
-std::vector<std::string> groupCommandNames(const HostContext& host, bool local) {
+std::vector<std::string> groupCommandNames(HostContext& host, bool local) {
     std::vector<std::string> names;
-    const CommandGroup* const group =
-        const_cast<HostContext&>(host).commandStack().group("Fennimar");
+    const CommandGroup* const group = host.commandStack().group("Fennimar");
     if (group != nullptr) {
         for (const RegisteredCommand& command : group->commands) {
             names.push_back(local ? command.localName : command.globalName);
@@ -134,7 +133,7 @@ TEST(DocumentDataReactor, IsBuiltAndDestroyedWithoutAHostContext) {
 }
 
 class RegisterCommand : public testing::Test {
-  protected:
+  public:
     RegisterCommand() {
         folder_ = std::filesystem::temp_directory_path() /
                   ("fennimar-strings-" + std::to_string(::getpid()));
@@ -149,7 +148,12 @@ class RegisterCommand : public testing::Test {
         host_.dialogFramework().releaseModuleHandle(instance_);
         std::filesystem::remove_all(folder_);
     }
+    RegisterCommand(const RegisterCommand&) = delete;
+    RegisterCommand& operator=(const RegisterCommand&) = delete;
+    RegisterCommand(RegisterCommand&&) = delete;
+    RegisterCommand& operator=(RegisterCommand&&) = delete;
 
+  protected:
     std::string localNameOf(const char* globalName) {
         const RegisteredCommand* const command = host_.commandStack().lookup(globalName);
         return command == nullptr ? "none" : command->localName;

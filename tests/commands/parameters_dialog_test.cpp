@@ -174,7 +174,7 @@ TEST(ParametersDialog, NamesTheMemberOfEveryBox) {
 
 // A polyline in model space carrying a span data record written from the span.
 AcDbObjectId storedCable(CatenarySpan& span) {
-    AcDbPolyline* polyline = new AcDbPolyline(2);
+    auto* polyline = new AcDbPolyline(2);
     polyline->addVertexAt(0, span.getStartPoint());
     polyline->addVertexAt(1, span.getEndPoint());
     AcDbObjectId id;
@@ -211,7 +211,7 @@ TEST(ParametersDialog, OpenedOnAStoredCableShowsItsStoredValues) {
 
 TEST(ParametersDialog, OpenedOnAnEntityWithoutRecordsShowsTheReadersDefaults) {
     ModuleHost module({"OK"});
-    AcDbPolyline* polyline = new AcDbPolyline(2);
+    auto* polyline = new AcDbPolyline(2);
     polyline->addVertexAt(0, {0, 0});
     AcDbObjectId id;
     ASSERT_EQ(appendToSpace(ACDB_MODEL_SPACE, *polyline, id), Acad::eOk);

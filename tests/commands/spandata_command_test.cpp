@@ -113,7 +113,7 @@ class SpanDataWithoutACable : public testing::TestWithParam<NothingToShowCase> {
 TEST_P(SpanDataWithoutACable, SaysSoInOneLineInsteadOfOpeningTheDialog) {
     ModuleHost module({"SpanData", GetParam().selection});
     // A polyline that carries no records, from (0, 0) to (1, 0).
-    AcDbPolyline* polyline = new AcDbPolyline(2);
+    auto* polyline = new AcDbPolyline(2);
     polyline->addVertexAt(0, {0, 0});
     polyline->addVertexAt(1, {1, 0});
     AcDbObjectId id;

@@ -17,7 +17,7 @@ namespace {
 const std::vector<AcGePoint2d> kLine = {{1, 2}, {2.5, 2.2}, {4, 1.9}, {5.5, 2.1}, {7, 2}};
 constexpr int kRows = 11;
 // The sag table: five columns of eleven rows, each with its heading.
-constexpr std::size_t kTableTexts = 5 * (kRows + 1);
+constexpr std::size_t kTableTexts = 5U * (static_cast<std::size_t>(kRows) + 1U);
 
 const std::vector<std::string> kSagSkeleton = {
     "Command: Sag",
@@ -90,7 +90,7 @@ void expectFivePointLineDesigned(ModuleSession& session) {
     }
     EXPECT_EQ(storedLink(drawing, control.id, linkName(5)), "");
 
-    for (const DrawnEntity* cable : {&control, &line[0], &line[1], &line[2]}) {
+    for (const DrawnEntity* cable : {&control, line.data(), &line[1], &line[2]}) {
         std::vector<std::string> entries = expectedRowEntries(kRows);
         entries.emplace_back("QuorvaneSpanData");
         if (cable == &control) {
@@ -138,7 +138,7 @@ TEST(EndToEnd, SagtableDrawsTheTableOfThePickedCable) {
     ASSERT_EQ(entities.size(), first + kTableTexts);
     const std::vector<std::string> controlTable = texts(entities, 1, kTableTexts);
     const std::vector<std::string> table = texts(entities, first, kTableTexts);
-    const std::size_t column = kRows + 1;
+    const std::size_t column = static_cast<std::size_t>(kRows) + 1U;
     for (const std::size_t sameColumn : {0U, 2U}) {  // temperature, tension
         EXPECT_EQ(texts(entities, first + sameColumn * column, column),
                   texts(entities, 1 + sameColumn * column, column));
