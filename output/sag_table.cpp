@@ -114,8 +114,10 @@ void drawSagTable(const CatenarySpan& span) {
         Column{realColumn(span, "spanApparentSag", twoDecimalsText), AcDb::kTextLeft,
                "Span Apparent Sag (Ft)", AcDb::kTextTop},
     };
+    // Each column starts one gap past the widest value of the one before.
     for (const Column& column : realColumns) {
-        x += drawColumn(column, x, bottomY) + kSagTableColumnGap;
+        const double widest = drawColumn(column, x, bottomY);
+        x += widest + kSagTableColumnGap;
     }
 }
 

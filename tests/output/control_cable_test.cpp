@@ -12,7 +12,7 @@ using testing::DrawingTest;
 
 class ControlCableTest : public DrawingTest {
   protected:
-    AcDbObjectId cableOfColour(Adesk::UInt16 colour) {
+    static AcDbObjectId cableOfColour(Adesk::UInt16 colour) {
         const AcDbObjectId cable = addCable();
         AcDbEntityPointer entity(cable, AcDb::kForWrite);
         EXPECT_EQ(entity->setColorIndex(colour), Acad::eOk);

@@ -1,6 +1,7 @@
 #pragma once
 // The texts of a test drawing as the module drew them, in the order they were created.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ inline std::vector<DrawnText> drawnTexts(const DrawingDatabase& drawing) {
                          extents.maxPoint().x - extents.minPoint().x});
     }
     return texts;
+}
+
+// Only the strings of the texts, in the same order.
+inline std::vector<std::string> drawnStrings(const DrawingDatabase& drawing) {
+    const std::vector<DrawnText> texts = drawnTexts(drawing);
+    std::vector<std::string> strings(texts.size());
+    std::transform(texts.begin(), texts.end(), strings.begin(),
+                   [](const DrawnText& text) { return text.text; });
+    return strings;
 }
 
 }  // namespace fennimar::testing

@@ -42,7 +42,8 @@ const double kQuarterTurn = 2.0 * std::atan(1.0);
 class SagTableTest : public DrawingTest {
   protected:
     // A cable with span data for the points and the rows given.
-    CatenarySpan storedSpan(AcGePoint2d left, AcGePoint2d right, const std::vector<Row>& rows) {
+    static CatenarySpan storedSpan(AcGePoint2d left, AcGePoint2d right,
+                                   const std::vector<Row>& rows) {
         CatenarySpan span = sampleSpan(addPolyline({left, right}));
         span.catenaryStartXY = left;
         span.catenaryEndXY = right;
@@ -153,10 +154,7 @@ TEST_F(SagTableTest, EachColumnEndsAtItsOwnFirstMissingValue) {
         {0.0, 0.0}, {4.0, 0.0},
         {{-272, 100.0, 0.0, 1.0, 1.0}, {-273, 100.5, 5.0, -1.0, 1.5}, {10, 0.0, 6.0, 2.0, 2.0}});
     drawSagTable(span);
-    std::vector<std::string> strings;
-    for (const DrawnText& text : testing::drawnTexts(drawing())) {
-        strings.push_back(text.text);
-    }
+    const std::vector<std::string> strings = testing::drawnStrings(drawing());
     EXPECT_EQ(strings,
               (std::vector<std::string>{"-272", "Sag Temperature (F)",  //
                                         "100.000", "100.500", "Cable Length (Ft)",

@@ -23,9 +23,9 @@ using ::testing::HasSubstr;
 class SagtableCommandTest : public DrawingTest {
   protected:
     // A cable from (1, 2) to (5, 2); "3,2" picks it.
-    AcDbObjectId cable() { return addPolyline({{1.0, 2.0}, {5.0, 2.0}}); }
+    static AcDbObjectId cable() { return addPolyline({{1.0, 2.0}, {5.0, 2.0}}); }
 
-    void writeData(AcDbObjectId id) {
+    static void writeData(AcDbObjectId id) {
         CatenarySpan span = sampleSpan(id);
         span.catenaryStartXY = {1.0, 2.0};
         span.catenaryEndXY = {5.0, 2.0};
@@ -44,11 +44,7 @@ class SagtableCommandTest : public DrawingTest {
         sagtableCommand();
         host.setLineSource(nullptr);
         prompts = input.prompts();
-        std::vector<std::string> texts;
-        for (const testing::DrawnText& text : testing::drawnTexts(drawing())) {
-            texts.push_back(text.text);
-        }
-        return texts;
+        return testing::drawnStrings(drawing());
     }
 
     std::vector<std::string> prompts;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,7 @@ class DrawingTest : public ::testing::Test {
 
     // Stores a hand-built chain as an xrecord under the name in the owner's extension
     // dictionary.
-    void storeRecord(AcDbObjectId owner, const char* entryName, const resbuf* chain) {
+    static void storeRecord(AcDbObjectId owner, const char* entryName, const resbuf* chain) {
         AcDbObjectId dictionaryId;
         {
             AcDbObjectPointer<AcDbObject> object(owner, AcDb::kForWrite);
@@ -81,7 +82,7 @@ class DrawingTest : public ::testing::Test {
     }
 
     // The names of the entries of the owner's extension dictionary, in order.
-    std::vector<std::string> entryNames(AcDbObjectId owner) {
+    static std::vector<std::string> entryNames(AcDbObjectId owner) {
         std::vector<std::string> names;
         AcDbObjectId dictionaryId;
         {
@@ -94,14 +95,15 @@ class DrawingTest : public ::testing::Test {
         }
         const AcDbDictionaryPointer dictionary(dictionaryId, AcDb::kForRead);
         EXPECT_TRUE(dictionary);
-        for (const AcDbDictionary::Entry& entry : dictionary->entries()) {
-            names.push_back(entry.name);
-        }
+        const std::vector<AcDbDictionary::Entry>& entries = dictionary->entries();
+        names.resize(entries.size());
+        std::transform(entries.begin(), entries.end(), names.begin(),
+                       [](const AcDbDictionary::Entry& entry) { return entry.name; });
         return names;
     }
 
     // The nodes of the named xrecord, read by opening it and walking a copy of its chain.
-    std::vector<StoredNode> storedNodes(AcDbObjectId owner, const char* entryName) {
+    static std::vector<StoredNode> storedNodes(AcDbObjectId owner, const char* entryName) {
         std::vector<StoredNode> nodes;
         AcDbObjectId dictionaryId;
         {

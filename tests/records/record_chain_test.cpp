@@ -27,7 +27,8 @@ struct HandChain {
 resbuf textNode(short code, const char* text) {
     resbuf node{};
     node.restype = code;
-    node.resval.rstring = const_cast<char*>(text);  // never written or freed
+    // The chain is only read, never written or freed.
+    node.resval.rstring = const_cast<char*>(text);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
     return node;
 }
 resbuf realNode(short code, double value) {

@@ -151,9 +151,9 @@ TEST_F(SpanDataRecordTest, AbsentRecordsAndKeysGiveTheDefaults) {
     ASSERT_EQ(writeSpanData(sampleSpan(withRecord), "1A"), Acad::eOk);
 
     struct Case {
-        const char* name;
+        const char* name = nullptr;
         AcDbObjectId cable;
-        const char* key;
+        const char* key = nullptr;
     };
     for (const Case& c : {Case{"no extension dictionary", bare, "noConductors"},
                           Case{"no span data entry", otherRecords, "noConductors"},

@@ -14,7 +14,8 @@ using testing::DrawingTest;
 class StoredSpanTest : public DrawingTest {
   protected:
     // A record like the Sag command's with the points and scales given.
-    AcDbObjectId cableWithPoints(AcGePoint2d start, AcGePoint2d end, double xScale, double yScale) {
+    static AcDbObjectId cableWithPoints(AcGePoint2d start, AcGePoint2d end, double xScale,
+                                        double yScale) {
         const AcDbObjectId cable = addCable();
         CatenarySpan span = sampleSpan(cable);
         span.catenaryStartXY = start;
