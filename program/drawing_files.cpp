@@ -1,35 +1,28 @@
 #include "program/drawing_files.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "drawing/drawing_database.h"
-#include "dxf/dxf_reader.h"
-#include "dxf/dxf_writer.h"
+#include "dxf/drawing_file.h"
 
 namespace fennimar {
 
 OpenedDrawing openOrCreateDrawing(const std::filesystem::path& path) {
     OpenedDrawing opened;
     std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) {
+    const bool exists = std::filesystem::exists(path, error);
+    if (error) {
+        opened.error = "cannot read the drawing " + path.string() + ": " + error.message() + ".";
+        return opened;
+    }
+    if (!exists) {
         opened.drawing = std::make_unique<DrawingDatabase>();
         opened.created = true;
         return opened;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        opened.error = "cannot read the drawing " + path.string() + ": " + std::strerror(errno);
-        return opened;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    DxfReadResult read = readDxf(text.str());
+    DxfReadResult read = openDrawing(path);
     if (!read) {
-        opened.error = "cannot read the drawing " + path.string() + ": " + read.error;
+        opened.error = read.error;
         return opened;
     }
     opened.drawing = std::move(read.drawing);
@@ -37,27 +30,8 @@ OpenedDrawing openOrCreateDrawing(const std::filesystem::path& path) {
 }
 
 std::string saveDrawingFile(const DrawingDatabase& drawing, const std::filesystem::path& path) {
-    const std::string text = writeDxf(drawing);
-    if (text.empty()) {
-        return "Cannot save the drawing " + path.string() + ".";
-    }
-    const std::filesystem::path temporary = path.string() + ".saving";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << text;
-        file.flush();
-        if (!file) {
-            std::filesystem::remove(temporary);
-            return "Cannot save the drawing " + path.string() + ": " + std::strerror(errno);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary);
-        return "Cannot save the drawing " + path.string() + ": " + error.message();
-    }
-    return {};
+    const SaveResult saved = saveDrawing(drawing, path);
+    return saved ? std::string() : saved.error;
 }
 
 std::string checkSaveTarget(const std::filesystem::path& path) {

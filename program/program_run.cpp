@@ -12,6 +12,7 @@
 #include "editor/script_line_source.h"
 #include "framework/dialog_framework.h"
 #include "program/drawing_files.h"
+#include "program/strict_script.h"
 #include "runtime/command_line.h"
 #include "runtime/host_context.h"
 #include "runtime/module_loader.h"
@@ -177,12 +178,13 @@ bool writePicture(HostContext& host, const ProgramOptions& options, Errors& erro
     return true;
 }
 
-int runScript(HostContext& host, Session& session, const ProgramOptions& options, Errors& errors) {
+int runScript(HostContext& host, Session& session, const ProgramOptions& options,
+              const StrictScript& script, Errors& errors) {
     CommandLine commandLine(host);
     session.addHostCommands(commandLine);
     const RunResult result = commandLine.run();
     if (result.status != RunStatus::completed) {
-        errors.push_back(result.message);
+        errors.push_back(script.refusal().empty() ? result.message : script.refusal());
         errors.emplace_back("the script did not run to its end; nothing was saved.");
         return kExitFailure;
     }
@@ -310,9 +312,10 @@ int runProgram(const ProgramOptions& options) {
     Session session(host, target);
     if (script) {
         // The host shows dialogs from its input: the script's lines.
-        host.setLineSource(script.get());
+        StrictScript strict(*script, host.transcript());
+        host.setLineSource(&strict);
         Errors errors;
-        const int code = runScript(host, session, options, errors);
+        const int code = runScript(host, session, options, strict, errors);
         host.setLineSource(nullptr);
         modules.unloadAll();
         writeToStandardOutput("\n");

@@ -146,12 +146,12 @@ TEST(DrawingPicture, ThePictureIsWellFormedXml) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "picture.svg";
     ASSERT_EQ(writeSvgFile(drawing, file), "");
-    if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) {
+    if (std::system("/usr/bin/python3 -c 'pass' >/dev/null 2>&1") != 0) {
         std::filesystem::remove_all(folder);
         GTEST_SKIP() << "python3 is needed to parse the picture";
     }
     const std::string command =
-        "python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' '" +
+        "/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' '" +
         file.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(file);
     std::filesystem::remove_all(folder);
