@@ -57,6 +57,20 @@ TEST(CatenaryVertices, ALevelSpanHas101VerticesSymmetricAboutTheLowPoint) {
                      1.5 + constant * (std::cosh(196.0 * 0.5 / 1000.0) - 1.0) / 20.0);
 }
 
+TEST(CatenaryVertices, ALevelSpanSolvedByTheEngineHasItsLowPointMidway) {
+    CatenarySpan span({4.0, 1.0}, {0.0, 1.0}, -20.0, 0.0000096, 0.0005, 2000.0, -20, 120, 1, 0, 100,
+                      10, 100, 20, 0.5, 2000.0);
+    span.solveLowPoint(span.getCableTension());
+    const std::vector<AcGePoint2d> vertices = catenaryVertices(span);
+    ASSERT_EQ(vertices.size(), 101U);
+    EXPECT_EQ(vertices.front().x, 0.0);
+    EXPECT_EQ(vertices.back().x, 4.0);
+    EXPECT_EQ(vertices.back().y, 1.0);
+    EXPECT_NEAR(vertices[50].x, 2.0, 1e-9);
+    EXPECT_LT(vertices[50].y, 1.0);
+    EXPECT_NEAR(vertices[1].y, vertices[99].y, 1e-9);
+}
+
 TEST(CatenaryVertices, ALowPointLeftOfTheSpanDropsItAndTheLeftBranch) {
     CatenarySpan span = levelSpan();
     span.catenaryStartXY = {0.0, 0.0};
