@@ -61,8 +61,8 @@ void writeDefaultHeader(DxfTagWriter& writer, std::uint64_t handleSeed) {
     put(writer, {{9, "$ACADVER"}, {1, kWrittenRelease}});
     put(writer, {{9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}});
     put(writer, {{9, "$INSBASE"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}});
-    // Drawing units are inches; the drawing is scaled to feet by its own scales.
-    put(writer, {{9, "$INSUNITS"}, {70, "1"}});
+    // No $INSUNITS: our drawing units are the drawing's inches, scaled to feet by the line's own
+    // scales, and a program that is told "inches" takes its paper sizes for inches too.
     put(writer, {{9, "$MEASUREMENT"}, {70, "0"}});
     writer.raw(9, "$HANDSEED");
     writer.handle(5, handleSeed);

@@ -34,10 +34,11 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 }
 
 class DxfSave : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing::buildCableDrawing(drawing, 3, 101, 10);
-        folder = testing::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            testing::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         target = folder / "line.dxf";
         std::ofstream(target, std::ios::binary) << oldContent;
     }
@@ -97,8 +98,7 @@ TEST_F(DxfSave, ATargetThatCannotBeWrittenIsRefusedWithItsReason) {
 }
 
 TEST_F(DxfSave, ASuccessfulSaveReplacesTheFileAndKeepsItsPermissions) {
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const SaveResult result = saveDrawing(drawing, target);
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(contentOf(target), writeDxf(drawing));
