@@ -92,9 +92,13 @@ PointInput parsePointInput(std::string_view text, const AcGePoint3d& lastPoint,
             return input;
         }
         if (const std::optional<AcGePoint3d> offset = parseCoordinates(offsetText)) {
-            input.kind = PointInputKind::point;
-            input.point = AcGePoint3d(lastPoint.x + offset->x, lastPoint.y + offset->y,
-                                      lastPoint.z + offset->z);
+            const AcGePoint3d point(lastPoint.x + offset->x, lastPoint.y + offset->y,
+                                    lastPoint.z + offset->z);
+            // An offset that carries a coordinate past the largest real is no point.
+            if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z)) {
+                input.kind = PointInputKind::point;
+                input.point = point;
+            }
             return input;
         }
         return input;

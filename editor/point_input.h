@@ -7,7 +7,8 @@
 //   "^C"                    a cancel.
 // Numbers are reals in the C notation, whatever the locale: an optional sign, digits with an
 // optional decimal point, an optional exponent ("-1.5", "+2", ".5", "3e-2"). Blanks around the
-// commas and around the whole line are ignored. Anything else is invalid.
+// commas and around the whole line are ignored. Anything else is invalid, and so is an offset
+// that would carry a coordinate past the largest real.
 
 #include <optional>
 #include <string>
