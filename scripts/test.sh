@@ -12,3 +12,11 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+
+# The fuzz targets, built with clang in a build of their own, each run for a bounded time on its
+# seed corpus (a longer run is in CONTRIBUTING.md, "Fuzzing").
+fuzz_build=build/fuzz
+cmake -S . -B "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \
+  -DFENNIMAR_FUZZ=ON -DFENNIMAR_TESTS=OFF -DFENNIMAR_BENCHMARKS=OFF >/dev/null
+cmake --build "$fuzz_build" --target fuzz_targets -j "$(nproc)"
+fuzz/run_fuzzers.sh "$fuzz_build" 15
