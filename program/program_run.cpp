@@ -244,12 +244,20 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
             }
         }
     }
+    // The screen is gone: the end of the session stays on the terminal, from its last command on.
+    const std::string& transcript = host.transcript().text();
+    const std::size_t lastCommand = transcript.rfind("\nCommand: ");
+    writeToStandardOutput(lastCommand == std::string::npos
+                              ? std::string_view(transcript)
+                              : std::string_view(transcript).substr(lastCommand + 1));
+    host.transcript().setListener(writeToStandardOutput);
     if (session.ending() == Ending::inputGone && session.changed()) {
         reportError("the input ended; the changes to " + session.target().string() +
                     " were not saved.");
     }
     Errors errors;
     const bool pictured = writePicture(host, options, errors);
+    writeToStandardOutput("\n");
     for (const std::string& error : errors) {
         reportError(error);
     }

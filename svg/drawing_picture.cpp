@@ -63,15 +63,16 @@ using LayerColours = std::map<std::string, int, std::less<>>;
 // Adds the layers of a run of tags holding whole records ("0 LAYER" ... up to the next 0 tag).
 void addLayerRecords(const RawTags& tags, LayerColours& colours) {
     std::optional<std::string> name;
-    std::optional<double> colour;
+    double colour = 0.0;
+    bool hasColour = false;
     bool inLayer = false;
     const auto finish = [&] {
-        if (inLayer && name && colour) {
+        if (inLayer && name && hasColour) {
             // A negative colour marks a layer that is off; it keeps its colour.
-            colours.emplace(*name, static_cast<int>(std::fabs(*colour)));
+            colours.emplace(*name, static_cast<int>(std::fabs(colour)));
         }
         name.reset();
-        colour.reset();
+        hasColour = false;
     };
     for (const RawTag& tag : tags) {
         if (tag.code == 0) {
@@ -79,8 +80,11 @@ void addLayerRecords(const RawTags& tags, LayerColours& colours) {
             inLayer = upperCase(tag.value) == "LAYER";
         } else if (inLayer && tag.code == 2 && !name) {
             name = upperCase(tag.value);
-        } else if (inLayer && tag.code == 62 && !colour) {
-            colour = realOf(tag.value);
+        } else if (inLayer && tag.code == 62 && !hasColour) {
+            if (const std::optional<double> value = realOf(tag.value)) {
+                colour = *value;
+                hasColour = true;
+            }
         }
     }
     finish();

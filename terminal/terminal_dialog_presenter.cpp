@@ -425,7 +425,7 @@ void TerminalDialogPresenter::showHelp(const HelpDisplay& help) {
     if (title.empty()) {
         title = help.style == HelpStyle::Contents ? "Help Contents" : "Help";
     }
-    const std::string text = help.text.empty() ? "No help topic." : help.text;
+    const std::string text = help.text.empty() ? "No help topic." : joinParagraphLines(help.text);
     popUp(title, text, kPopUpHint);
 }
 

@@ -196,7 +196,6 @@ void TerminalScreen::drawTitleAndHistory(std::string_view prompt) {
 }
 
 void TerminalScreen::drawCommandLine(std::string_view prompt, const LineEditor& editor) {
-    lastPrompt_ = std::string(prompt);
     drawTitleAndHistory(prompt);
     const int width = COLS;
     // One blank between the prompt and the answer, as the transcript has it.
@@ -215,8 +214,8 @@ void TerminalScreen::drawCommandLine(std::string_view prompt, const LineEditor& 
 }
 
 void TerminalScreen::drawCommandLine() {
-    drawTitleAndHistory(lastPrompt_);
-    mvaddnstr(LINES - 1, 0, std::string(lastLineOf(lastPrompt_)).c_str(), COLS);
+    // A command is running and asks nothing of the command line: its prompt row stays empty.
+    drawTitleAndHistory({});
     curs_set(0);
 }
 

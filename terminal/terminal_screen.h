@@ -69,7 +69,8 @@ class TerminalScreen {
     Key readKey();
 
     // Draws the title, the history and the prompt row. With an editor, its text follows the
-    // prompt and the cursor stands in it; without, the row shows the last prompt alone.
+    // prompt and the cursor stands in it; without, the prompt row is empty (a command is busy,
+    // showing a dialog, say).
     void drawCommandLine(std::string_view prompt, const LineEditor& editor);
     void drawCommandLine();
     // Puts what was drawn on the terminal.
@@ -83,7 +84,6 @@ class TerminalScreen {
     std::string title_;
     std::unique_ptr<Curses> curses_;
     TranscriptView transcript_;
-    std::string lastPrompt_;
 };
 
 }  // namespace fennimar

@@ -69,4 +69,28 @@ std::vector<std::string> wrapWords(std::string_view text, std::size_t width) {
     return lines;
 }
 
+std::string joinParagraphLines(std::string_view text) {
+    std::string joined;
+    bool previousEmpty = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(start, end - start);
+        const bool empty = line.find_first_not_of(' ') == std::string_view::npos;
+        const bool keepsItsLine =
+            !line.empty() && (line.front() == ' ' || line.front() == '\t' ||
+                              line.starts_with("- ") || line.starts_with("* "));
+        if (start > 0) {
+            joined += (empty || previousEmpty || keepsItsLine) ? '\n' : ' ';
+        }
+        joined += empty ? std::string_view() : line;
+        previousEmpty = empty;
+        start = end + 1;
+    }
+    return joined;
+}
+
 }  // namespace fennimar

@@ -11,4 +11,9 @@ namespace fennimar {
 
 [[nodiscard]] std::vector<std::string> wrapWords(std::string_view text, std::size_t width);
 
+// Joins the lines of each paragraph of a text that was broken for another width: paragraphs are
+// separated by empty lines, and a line that starts with a blank or a list mark ("- ", "* ")
+// keeps its own line.
+[[nodiscard]] std::string joinParagraphLines(std::string_view text);
+
 }  // namespace fennimar

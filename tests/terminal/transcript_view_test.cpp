@@ -60,5 +60,14 @@ TEST(WrapWords, LinesBreakAtSpacesAndLongWordsAreCut) {
     EXPECT_EQ(wrapWords("a b c d", 3), (Rows{"a b", "c d"}));
 }
 
+TEST(JoinParagraphLines, LinesOfAParagraphJoinAndOthersKeepTheirBreaks) {
+    EXPECT_EQ(joinParagraphLines("The ten-year creep of the\nconductor, as a fraction.\n\nTypical "
+                                 "values:\n- ACSR 0.0001\n- AAC 0.0006\n  indented"),
+              "The ten-year creep of the conductor, as a fraction.\n\nTypical values:\n"
+              "- ACSR 0.0001\n- AAC 0.0006\n  indented");
+    EXPECT_EQ(joinParagraphLines("one line"), "one line");
+    EXPECT_EQ(joinParagraphLines(""), "");
+}
+
 }  // namespace
 }  // namespace fennimar
