@@ -22,8 +22,12 @@ namespace {
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 constexpr mode_t kNewFileMode = 0644;
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about "\"" + text + "\"".
 std::string quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string text(1, '"');
+    text.append(path.string());
+    text.push_back('"');
+    return text;
 }
 
 std::string systemError(int error) {
@@ -172,7 +176,9 @@ SaveResult saveDrawing(const DrawingDatabase& drawing, const std::filesystem::pa
     }
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string hidden(1, '.');
+    hidden.append(path.filename().string()).append(".XXXXXX");
+    std::string temporary = (folder / hidden).string();
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     errno = EIO;

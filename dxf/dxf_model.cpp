@@ -1,10 +1,12 @@
 #include "dxf/dxf_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
 #include "host/acadstrc.h"
+#include "host/acutbuildlist.h"
 #include "host/adsdef.h"
 
 namespace fennimar::dxf {
@@ -195,6 +197,18 @@ class RecordReader {
         }
         value = *parsed;
         return true;
+    }
+    // The text of a tag, as a view of the raw value when it holds no escape (most do), else
+    // decoded into storage.
+    std::string_view readTextView(const DxfTag& tag, std::string& storage) {
+        const bool plain = std::all_of(tag.value.begin(), tag.value.end(), [](char c) {
+            return c >= ' ' && c < '\x7F' && c != '^' && c != '\\';
+        });
+        if (plain) {
+            return tag.value;
+        }
+        storage = readText(tag);
+        return storage;
     }
     std::string readText(const DxfTag& tag) {
         DecodedText decoded = unescapedText(tag.value, context_.encoding);
@@ -459,6 +473,7 @@ ParseOutcome parsePolyline(std::span<const DxfTag> tags, ParseContext& context,
         return outcomeOf(reader);
     }
     PolylineValues& values = parsed.values;
+    values.vertices.reserve(tags.size() / 2);
     bool sawLayer = false;
     bool sawColor = false;
     bool sawSpace = false;
@@ -715,10 +730,15 @@ ParseOutcome parseDictionary(std::span<const DxfTag> tags, ParseContext& context
     return ParseOutcome::modelled;
 }
 
-ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
-                          ParsedRecord<XrecordValues>& parsed) {
-    parsed = {};
-    RecordReader reader(tags, context, parsed.head, parsed.unmodelled, parsed.needsTemplate);
+namespace {
+
+// Reads an xrecord, handing each node of its data to emit(code, kind, text, point, integer):
+// the text of text and handle nodes, the point of point nodes, the real of real nodes in
+// point[0], the integer of integer nodes.
+template <class Emit>
+ParseOutcome parseXrecordData(std::span<const DxfTag> tags, ParseContext& context, RecordHead& head,
+                              UnmodelledTags& unmodelled, bool& needsTemplate, Emit&& emit) {
+    RecordReader reader(tags, context, head, unmodelled, needsTemplate);
     if (!reader.readHead(true)) {
         return outcomeOf(reader);
     }
@@ -740,16 +760,19 @@ ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
     } else {
         reader.markTemplate();
     }
+    std::string decoded;
     while (k < tags.size()) {
         const DxfTag& tag = tags[k];
-        XrecordValue value;
-        value.code = tag.code;
-        switch (acdbGroupCodeValueKind(tag.code)) {
+        const AcDbValueKind kind = acdbGroupCodeValueKind(tag.code);
+        std::string_view text;
+        Point3 point{};
+        std::int64_t integer = 0;
+        switch (kind) {
             case AcDbValueKind::text:
-                value.text = reader.readText(tag);
+                text = reader.readTextView(tag, decoded);
                 break;
             case AcDbValueKind::handle:
-                value.text = std::string(tag.value);
+                text = tag.value;
                 break;
             case AcDbValueKind::point: {
                 const bool full = k + 2 < tags.size() && tags[k + 1].code == tag.code + 10 &&
@@ -757,7 +780,7 @@ ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
                 if (!full) {
                     return ParseOutcome::notModelled;  // a 2D point: kept as it stands
                 }
-                const int used = reader.readPoint(k, true, value.point);
+                const int used = reader.readPoint(k, true, point);
                 if (used < 0) {
                     return ParseOutcome::refused;
                 }
@@ -765,7 +788,7 @@ ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
                 break;
             }
             case AcDbValueKind::real:
-                if (!reader.readReal(tag, value.point[0])) {
+                if (!reader.readReal(tag, point[0])) {
                     return ParseOutcome::refused;
                 }
                 break;
@@ -773,18 +796,17 @@ ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
             case AcDbValueKind::boolean:
             case AcDbValueKind::int32:
             case AcDbValueKind::int64: {
-                if (!reader.readInteger(tag, value.integer)) {
+                if (!reader.readInteger(tag, integer)) {
                     return ParseOutcome::refused;
                 }
-                const AcDbValueKind kind = acdbGroupCodeValueKind(tag.code);
                 const bool fits =
                     kind == AcDbValueKind::int64 ||
                     (kind == AcDbValueKind::int32 &&
-                     value.integer >= std::numeric_limits<std::int32_t>::min() &&
-                     value.integer <= std::numeric_limits<std::int32_t>::max()) ||
+                     integer >= std::numeric_limits<std::int32_t>::min() &&
+                     integer <= std::numeric_limits<std::int32_t>::max()) ||
                     ((kind == AcDbValueKind::int16 || kind == AcDbValueKind::boolean) &&
-                     value.integer >= std::numeric_limits<std::int16_t>::min() &&
-                     value.integer <= std::numeric_limits<std::int16_t>::max());
+                     integer >= std::numeric_limits<std::int16_t>::min() &&
+                     integer <= std::numeric_limits<std::int16_t>::max());
                 if (!fits) {
                     return ParseOutcome::notModelled;
                 }
@@ -793,10 +815,77 @@ ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
             case AcDbValueKind::unknown:
                 return ParseOutcome::notModelled;
         }
-        parsed.values.data.push_back(std::move(value));
+        if (!emit(tag.code, kind, text, point, integer)) {
+            return ParseOutcome::notModelled;
+        }
         ++k;
     }
     return ParseOutcome::modelled;
+}
+
+}  // namespace
+
+ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
+                          ParsedRecord<XrecordValues>& parsed) {
+    parsed = {};
+    auto& data = parsed.values.data;
+    data.reserve(tags.size());
+    return parseXrecordData(
+        tags, context, parsed.head, parsed.unmodelled, parsed.needsTemplate,
+        [&data](int code, AcDbValueKind /*kind*/, std::string_view text, const Point3& point,
+                std::int64_t integer) {
+            data.push_back(XrecordValue{code, std::string(text), point, integer});
+            return true;
+        });
+}
+
+ParseOutcome parseXrecordChain(std::span<const DxfTag> tags, ParseContext& context,
+                               RecordHead& head, bool& needsTemplate, ResbufChain& chain) {
+    UnmodelledTags unmodelled;
+    chain.reset();
+    resbuf* tail = nullptr;
+    return parseXrecordData(tags, context, head, unmodelled, needsTemplate,
+                            [&](int code, AcDbValueKind kind, std::string_view text,
+                                const Point3& point, std::int64_t integer) {
+                                if (text.find('\0') != std::string_view::npos) {
+                                    return false;  // a node's text ends at its first NUL
+                                }
+                                // Made as acutNewRb makes nodes (and acutRelRb frees them), without
+                                // the empty text that would only be replaced.
+                                auto* node = new resbuf{};
+                                node->restype = static_cast<short>(code);
+                                if (tail == nullptr) {
+                                    chain.reset(node);
+                                } else {
+                                    tail->rbnext = node;
+                                }
+                                tail = node;
+                                switch (kind) {
+                                    case AcDbValueKind::text:
+                                    case AcDbValueKind::handle:
+                                        node->resval.rstring = acutdetail::copyText(text);
+                                        break;
+                                    case AcDbValueKind::point:
+                                        std::copy(point.begin(), point.end(), node->resval.rpoint);
+                                        break;
+                                    case AcDbValueKind::real:
+                                        node->resval.rreal = point[0];
+                                        break;
+                                    case AcDbValueKind::int16:
+                                    case AcDbValueKind::boolean:
+                                        node->resval.rint = static_cast<short>(integer);
+                                        break;
+                                    case AcDbValueKind::int32:
+                                        node->resval.rlong = static_cast<std::int32_t>(integer);
+                                        break;
+                                    case AcDbValueKind::int64:
+                                        node->resval.mnInt64 = integer;
+                                        break;
+                                    case AcDbValueKind::unknown:
+                                        break;
+                                }
+                                return true;
+                            });
 }
 
 ParseOutcome parseBlockRecord(std::span<const DxfTag> tags, ParseContext& context,
@@ -915,17 +1004,27 @@ void writeText(DxfTagWriter& writer, const WriteHead& head, bool paperSpace,
     merger.finish(writer);
 }
 
-void writeDictionary(DxfTagWriter& writer, const WriteHead& head, const DictionaryValues& values) {
+void writeDictionary(DxfTagWriter& writer, const WriteHead& head,
+                     std::span<const DictionaryEntryView> entries) {
     SubclassMerger merger(head.unmodelled);
     writeHead(writer, "DICTIONARY", head, true);
     writer.raw(kSubclassCode, "AcDbDictionary");
     merger.write(writer, "AcDbDictionary");
     writer.integer(281, 1);
-    for (const DictionaryEntry& entry : values.entries) {
+    for (const DictionaryEntryView& entry : entries) {
         writer.text(3, entry.name);
         writer.handle(350, entry.handle);
     }
     merger.finish(writer);
+}
+
+void writeDictionary(DxfTagWriter& writer, const WriteHead& head, const DictionaryValues& values) {
+    std::vector<DictionaryEntryView> entries;
+    entries.reserve(values.entries.size());
+    for (const DictionaryEntry& entry : values.entries) {
+        entries.push_back({entry.name, entry.handle});
+    }
+    writeDictionary(writer, head, entries);
 }
 
 void writeXrecord(DxfTagWriter& writer, const WriteHead& head, const XrecordValues& values) {
@@ -953,6 +1052,44 @@ void writeXrecord(DxfTagWriter& writer, const WriteHead& head, const XrecordValu
             case AcDbValueKind::int32:
             case AcDbValueKind::int64:
                 writer.integer(value.code, value.integer);
+                break;
+            case AcDbValueKind::unknown:
+                break;
+        }
+    }
+}
+
+void writeXrecord(DxfTagWriter& writer, const WriteHead& head, const resbuf* chain) {
+    SubclassMerger merger(head.unmodelled);
+    writeHead(writer, "XRECORD", head, true);
+    writer.raw(kSubclassCode, "AcDbXrecord");
+    merger.write(writer, "AcDbXrecord");
+    writer.integer(280, 1);
+    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+        const int code = node->restype;
+        switch (acdbGroupCodeValueKind(code)) {
+            case AcDbValueKind::text:
+                writer.text(code, node->resval.rstring == nullptr ? "" : node->resval.rstring);
+                break;
+            case AcDbValueKind::handle:
+                writer.raw(code, node->resval.rstring == nullptr ? "" : node->resval.rstring);
+                break;
+            case AcDbValueKind::point:
+                writer.point(code, node->resval.rpoint[0], node->resval.rpoint[1],
+                             node->resval.rpoint[2]);
+                break;
+            case AcDbValueKind::real:
+                writer.real(code, node->resval.rreal);
+                break;
+            case AcDbValueKind::int16:
+            case AcDbValueKind::boolean:
+                writer.integer(code, node->resval.rint);
+                break;
+            case AcDbValueKind::int32:
+                writer.integer(code, node->resval.rlong);
+                break;
+            case AcDbValueKind::int64:
+                writer.integer(code, node->resval.mnInt64);
                 break;
             case AcDbValueKind::unknown:
                 break;

@@ -21,6 +21,7 @@
 #include "dxf/dxf_record.h"
 #include "dxf/dxf_tag_writer.h"
 #include "dxf/dxf_text.h"
+#include "host/adsdef.h"
 
 namespace fennimar::dxf {
 
@@ -150,6 +151,10 @@ ParseOutcome parseDictionary(std::span<const DxfTag> tags, ParseContext& context
                              ParsedRecord<DictionaryValues>& parsed);
 ParseOutcome parseXrecord(std::span<const DxfTag> tags, ParseContext& context,
                           ParsedRecord<XrecordValues>& parsed);
+// The same, straight into the chain an AcDbXrecord takes (for reading, where the kept tags,
+// if any, are the whole record anyway). notModelled also for a text holding a NUL.
+ParseOutcome parseXrecordChain(std::span<const DxfTag> tags, ParseContext& context,
+                               RecordHead& head, bool& needsTemplate, ResbufChain& chain);
 ParseOutcome parseBlockRecord(std::span<const DxfTag> tags, ParseContext& context,
                               ParsedRecord<BlockRecordValues>& parsed);
 // The head of the BLOCK_RECORD table ("0 TABLE", "2 BLOCK_RECORD", ...).
@@ -167,7 +172,15 @@ void writePolyline(DxfTagWriter& writer, const WriteHead& head, bool paperSpace,
 void writeText(DxfTagWriter& writer, const WriteHead& head, bool paperSpace,
                const TextValues& values);
 void writeDictionary(DxfTagWriter& writer, const WriteHead& head, const DictionaryValues& values);
+struct DictionaryEntryView {
+    std::string_view name;
+    std::uint64_t handle = 0;
+};
+void writeDictionary(DxfTagWriter& writer, const WriteHead& head,
+                     std::span<const DictionaryEntryView> entries);
 void writeXrecord(DxfTagWriter& writer, const WriteHead& head, const XrecordValues& values);
+// The same, straight from an xrecord's chain (nodes of unknown kind are left out).
+void writeXrecord(DxfTagWriter& writer, const WriteHead& head, const resbuf* chain);
 // layout: the handle of the layout the record belongs to (0: none).
 void writeBlockRecord(DxfTagWriter& writer, const WriteHead& head, const BlockRecordValues& values,
                       std::uint64_t layout = 0);

@@ -57,49 +57,6 @@ bool inPaperSpace(std::span<const DxfTag> tags) {
     return false;
 }
 
-ResbufChain chainOf(const XrecordValues& values) {
-    ResbufChain chain;
-    resbuf* tail = nullptr;
-    for (const XrecordValue& value : values.data) {
-        resbuf* node = acutNewRb(value.code);
-        if (node == nullptr) {
-            return {};
-        }
-        if (tail == nullptr) {
-            chain.reset(node);
-        } else {
-            tail->rbnext = node;
-        }
-        tail = node;
-        switch (acdbGroupCodeValueKind(value.code)) {
-            case AcDbValueKind::text:
-            case AcDbValueKind::handle:
-                delete[] node->resval.rstring;
-                node->resval.rstring = acutdetail::copyText(value.text);
-                break;
-            case AcDbValueKind::point:
-                std::copy(value.point.begin(), value.point.end(), node->resval.rpoint);
-                break;
-            case AcDbValueKind::real:
-                node->resval.rreal = value.point[0];
-                break;
-            case AcDbValueKind::int16:
-            case AcDbValueKind::boolean:
-                node->resval.rint = static_cast<short>(value.integer);
-                break;
-            case AcDbValueKind::int32:
-                node->resval.rlong = static_cast<std::int32_t>(value.integer);
-                break;
-            case AcDbValueKind::int64:
-                node->resval.mnInt64 = value.integer;
-                break;
-            case AcDbValueKind::unknown:
-                break;
-        }
-    }
-    return chain;
-}
-
 bool holdsNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
@@ -699,10 +656,17 @@ class DrawingReader {
         if (ownerHandle != 0) {
             owner = db_->findByHandle(AcDbHandle(ownerHandle));
             const AcDbObject* object = db_->peek(owner);
+            const auto* ownerEntity = dynamic_cast<const AcDbEntity*>(object);
             if (dynamic_cast<const AcDbBlockTableRecord*>(object) == nullptr &&
-                dynamic_cast<const AcDbEntity*>(object) == nullptr) {
+                ownerEntity == nullptr) {
                 return fail(ownerLine, "the owner " + hex(ownerHandle) + " of the " + type +
                                            " is no block in the drawing");
+            }
+            // The parts of a complex entity belong to it, and it to a block: no deeper.
+            if (ownerEntity != nullptr &&
+                db_->peekAs<AcDbBlockTableRecord>(ownerEntity->ownerId()) == nullptr) {
+                return fail(ownerLine, "the owner " + hex(ownerHandle) + " of the " + type +
+                                           " is itself part of another entity");
             }
             return true;
         }
@@ -872,28 +836,27 @@ class DrawingReader {
                                                parsed.head.extensionDictionaryLine);
             }
         } else if (type == "XRECORD") {
-            ParsedRecord<XrecordValues> parsed;
-            const ParseOutcome outcome = parseXrecord(tags, context_, parsed);
+            RecordHead head;
+            bool needsTemplate = false;
+            ResbufChain chain;
+            const ParseOutcome outcome =
+                parseXrecordChain(tags, context_, head, needsTemplate, chain);
             if (outcome == ParseOutcome::refused) {
                 return fail(context_.error);
             }
-            const auto& data = parsed.values.data;
-            const bool plain = std::none_of(data.begin(), data.end(),
-                                            [](const auto& value) { return holdsNul(value.text); });
-            if (outcome == ParseOutcome::modelled && plain) {
+            if (outcome == ParseOutcome::modelled) {
                 auto xrecord = std::make_unique<AcDbXrecord>();
-                if (const ResbufChain chain = chainOf(parsed.values); chain) {
+                if (chain) {
                     xrecord->setFromRbChain(*chain);
                 }
                 AcDbObjectId id;
-                if (!noteHandle(parsed.head.handle, parsed.head.handleLine) ||
-                    !add(std::move(xrecord), parsed.head.handle, idOf(parsed.head.owner), line,
-                         id)) {
+                if (!noteHandle(head.handle, head.handleLine) ||
+                    !add(std::move(xrecord), head.handle, idOf(head.owner), line, id)) {
                     return false;
                 }
-                keepTemplate(id, parsed.needsTemplate, tags);
-                return linkExtensionDictionary(id, parsed.head.extensionDictionary,
-                                               parsed.head.extensionDictionaryLine);
+                keepTemplate(id, needsTemplate, tags);
+                return linkExtensionDictionary(id, head.extensionDictionary,
+                                               head.extensionDictionaryLine);
             }
         }
         AcDbObjectId id;

@@ -30,6 +30,21 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::optional<int> parseGroupCode(std::string_view text) {
+    // Most codes are digits after spaces: read them without looking twice.
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    int fast = 0;
+    std::size_t digitsRead = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digitsRead < 6) {
+        fast = fast * 10 + (text[at] - '0');
+        ++at;
+        ++digitsRead;
+    }
+    if (digitsRead > 0 && at == text.size()) {
+        return fast;
+    }
     const std::string_view digits = trimmed(text);
     int code = 0;
     const auto* end = digits.data() + digits.size();
@@ -97,6 +112,11 @@ std::optional<std::uint64_t> parseHandle(std::string_view text) {
 }
 
 DxfTagScanner::DxfTagScanner(std::string_view text) : text_(text) {
+    // One look for NUL bytes over the whole text, rather than one per line.
+    const void* nul = std::memchr(text_.data(), '\0', text_.size());
+    firstNul_ = nul == nullptr
+                    ? text_.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data());
     if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         position_ = kByteOrderMark.size();
     }
@@ -130,7 +150,7 @@ bool DxfTagScanner::readLine(std::string_view& line) {
         return fail(line_, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
     }
     line = text_.substr(start, length);
-    if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+    if (firstNul_ < start + length && firstNul_ >= start) {
         return fail(line_, "the line holds a NUL byte; this is not an ASCII drawing file");
     }
     return true;

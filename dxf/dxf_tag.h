@@ -55,6 +55,7 @@ class DxfTagScanner {
     std::string_view text_;
     std::size_t position_ = 0;
     std::size_t line_ = 0;  // lines read so far
+    std::size_t firstNul_ = 0;
     std::optional<DxfError> error_;
 };
 

@@ -1,8 +1,11 @@
 #include "dxf/dxf_tag_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+
+#include "dxf/dxf_tag.h"
 
 namespace fennimar::dxf {
 
@@ -18,7 +21,15 @@ void appendReal(std::string& out, double value) {
     const std::string_view text(digits.data(),
                                 static_cast<std::size_t>(result.ptr - digits.data()));
     out += text;
-    if (text.find_first_of(".eni") == std::string_view::npos) {
+    // Digits alone (with a sign) would read as an integer: make them a real.
+    bool integral = true;
+    for (const char c : text) {
+        if ((c < '0' || c > '9') && c != '-') {
+            integral = false;
+            break;
+        }
+    }
+    if (integral) {
         out += ".0";
     }
 }
@@ -36,14 +47,39 @@ DxfTagWriter::DxfTagWriter(TextEncoding encoding, Sink sink)
     buffer_.reserve(kFlushBytes + kFlushBytes / 4);
 }
 
+// The group code lines, right-aligned in three columns as most programs write them, made once.
+struct CodeLine {
+    std::array<char, 8> text{};
+    std::size_t length = 0;
+};
+
+const std::array<CodeLine, kMaxGroupCode + 1>& codeLines() {
+    static const auto lines = [] {
+        std::array<CodeLine, kMaxGroupCode + 1> made{};
+        for (int code = 0; code <= kMaxGroupCode; ++code) {
+            CodeLine& line = made[static_cast<std::size_t>(code)];
+            std::array<char, 8> digits{};
+            const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), code);
+            const auto length = static_cast<std::size_t>(result.ptr - digits.data());
+            const std::size_t pad = length < 3 ? 3 - length : 0;
+            std::fill_n(line.text.begin(), pad, ' ');
+            std::copy_n(digits.begin(), length,
+                        line.text.begin() + static_cast<std::ptrdiff_t>(pad));
+            line.text[pad + length] = '\n';
+            line.length = pad + length + 1;
+        }
+        return made;
+    }();
+    return lines;
+}
+
 void DxfTagWriter::code(int groupCode) {
-    std::array<char, 8> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), groupCode);
-    const auto length = static_cast<std::size_t>(result.ptr - digits.data());
-    if (length < 3) {
-        buffer_.append(3 - length, ' ');
+    if (groupCode >= 0 && groupCode <= kMaxGroupCode) {
+        const CodeLine& line = codeLines()[static_cast<std::size_t>(groupCode)];
+        buffer_.append(line.text.data(), line.length);
+        return;
     }
-    buffer_.append(digits.data(), length);
+    buffer_ += std::to_string(groupCode);
     buffer_.push_back('\n');
 }
 

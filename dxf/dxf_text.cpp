@@ -1,5 +1,6 @@
 #include "dxf/dxf_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -170,6 +171,15 @@ TextEncoding encodingFor(int release, std::string_view codePage) {
 }
 
 void appendEscapedText(std::string& out, std::string_view text, TextEncoding encoding) {
+    // Most texts need no escape at all.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= kFirstPrintable && byte < kFirstNonAscii && c != kCaret;
+    });
+    if (plain) {
+        out += text;
+        return;
+    }
     std::size_t at = 0;
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);

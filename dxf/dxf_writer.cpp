@@ -100,6 +100,24 @@ class DrawingWriter {
         return object != nullptr && !object->isErased();
     }
 
+    // Whether no owner above the object is erased (an erased cable takes its extension
+    // dictionary and records with it).
+    [[nodiscard]] bool ownersLive(const AcDbObject& object) const {
+        constexpr int kDeepest = 64;
+        AcDbObjectId owner = object.ownerId();
+        for (int depth = 0; depth < kDeepest && !owner.isNull(); ++depth) {
+            const AcDbObject* above = db_.peek(owner);
+            if (above == nullptr) {
+                return true;
+            }
+            if (above->isErased()) {
+                return false;
+            }
+            owner = above->ownerId();
+        }
+        return true;
+    }
+
     [[nodiscard]] std::uint64_t handleOf(AcDbObjectId id) const {
         return id.isNull() ? 0 : db_.handleOf(id).value();
     }
@@ -575,6 +593,22 @@ class DrawingWriter {
 
     void writeDictionaryObject(const AcDbDictionary& dictionary,
                                const std::vector<DictionaryEntry>& extra = {}) {
+        if (segmentOf(db_.preservedTags(dictionary.objectId()), "DICTIONARY").empty()) {
+            // Nothing kept beside its values: written straight from the dictionary.
+            std::vector<DictionaryEntryView> entries;
+            entries.reserve(dictionary.entries().size() + extra.size());
+            for (const AcDbDictionary::Entry& entry : dictionary.entries()) {
+                const AcDbObject* object = db_.peek(entry.id);
+                if (object == nullptr || !object->isErased()) {
+                    entries.push_back({entry.name, handleOf(entry.id)});
+                }
+            }
+            for (const DictionaryEntry& entry : extra) {
+                entries.push_back({entry.name, entry.handle});
+            }
+            dxf::writeDictionary(w_, WriteHead{headOf(dictionary), nullptr}, entries);
+            return;
+        }
         DictionaryValues values = dictionaryValuesOf(dictionary);
         values.entries.insert(values.entries.end(), extra.begin(), extra.end());
         writeModelled(dictionary.objectId(), "DICTIONARY", headOf(dictionary), values,
@@ -623,6 +657,29 @@ class DrawingWriter {
         return true;
     }
 
+    bool writeXrecordObject(const AcDbXrecord& xrecord) {
+        const AcDbObjectId id = xrecord.objectId();
+        if (segmentOf(db_.preservedTags(id), "XRECORD").empty()) {
+            resbuf* head = nullptr;
+            if (xrecord.rbChain(&head) != Acad::eOk) {
+                error_ = "the xrecord " + db_.handleOf(id).text() + " cannot be read";
+                return false;
+            }
+            const ResbufChain chain(head);
+            dxf::writeXrecord(w_, WriteHead{headOf(xrecord), nullptr}, chain.get());
+            return true;
+        }
+        XrecordValues values;
+        if (!xrecordValuesOf(xrecord, values)) {
+            return false;
+        }
+        writeModelled(id, "XRECORD", headOf(xrecord), values, parseXrecord,
+                      [this](const WriteHead& head, const XrecordValues& v) {
+                          dxf::writeXrecord(w_, head, v);
+                      });
+        return true;
+    }
+
     bool writeObjects() {
         w_.raw(0, "SECTION");
         w_.raw(2, "OBJECTS");
@@ -647,20 +704,15 @@ class DrawingWriter {
         writeStandardObjects(root);
         for (const AcDbObjectId id : db_.objectsInCreationOrder()) {
             const AcDbObject* object = db_.peek(id);
-            if (id == rootId || object == nullptr || object->isErased()) {
+            if (id == rootId || object == nullptr || object->isErased() || !ownersLive(*object)) {
                 continue;
             }
             if (const auto* dictionary = dynamic_cast<const AcDbDictionary*>(object)) {
                 writeDictionaryObject(*dictionary);
             } else if (const auto* xrecord = dynamic_cast<const AcDbXrecord*>(object)) {
-                XrecordValues values;
-                if (!xrecordValuesOf(*xrecord, values)) {
+                if (!writeXrecordObject(*xrecord)) {
                     return false;
                 }
-                writeModelled(id, "XRECORD", headOf(*xrecord), values, parseXrecord,
-                              [this](const WriteHead& head, const XrecordValues& v) {
-                                  dxf::writeXrecord(w_, head, v);
-                              });
             } else if (const auto* foreign = dynamic_cast<const ForeignObject*>(object)) {
                 if (!isTableHead(*foreign) && !isTableEntry(*foreign)) {
                     writeForeignObject(*foreign);
