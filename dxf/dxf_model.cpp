@@ -162,7 +162,9 @@ class RecordReader {
         return true;
     }
 
-    bool refuse(const DxfTag& tag, std::string message) { return refuse(tag.line, message); }
+    bool refuse(const DxfTag& tag, std::string message) {
+        return refuse(tag.line, std::move(message));
+    }
     bool refuse(std::size_t line, std::string message) {
         context_.error = DxfError{line, std::move(message)};
         refused_ = true;
@@ -170,7 +172,7 @@ class RecordReader {
     }
     [[nodiscard]] bool refused() const { return refused_; }
 
-    bool readHandle(const DxfTag& tag, std::uint64_t& handle) {
+    static bool readHandle(const DxfTag& tag, std::uint64_t& handle) {
         const auto value = parseHandle(tag.value);
         if (!value || *value >= kMaxHandle) {
             return false;
@@ -248,12 +250,7 @@ class RecordReader {
 
   private:
     static bool isExtra(int code, std::span<const int> extra) {
-        for (const int c : extra) {
-            if (c == code) {
-                return true;
-            }
-        }
-        return false;
+        return std::ranges::any_of(extra, [code](int c) { return c == code; });
     }
 
     // The index of the tag closing the group opened at k, or 0 (refused) when it is malformed.
@@ -417,12 +414,9 @@ bool keepsReactors(const UnmodelledTags* unmodelled) {
     if (unmodelled == nullptr) {
         return false;
     }
-    for (const RawTag& tag : unmodelled->groups) {
-        if (tag.code == kGroupCode && tag.value == "{ACAD_REACTORS") {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(unmodelled->groups, [](const RawTag& tag) {
+        return tag.code == kGroupCode && tag.value == "{ACAD_REACTORS";
+    });
 }
 
 void writeHead(DxfTagWriter& writer, std::string_view type, const WriteHead& head,
@@ -707,7 +701,7 @@ ParseOutcome parseDictionary(std::span<const DxfTag> tags, ParseContext& context
         }
         DictionaryEntry entry;
         entry.name = reader.readText(tag);
-        if (!reader.readHandle(all[k + 1], entry.handle) || entry.handle == 0) {
+        if (!RecordReader::readHandle(all[k + 1], entry.handle) || entry.handle == 0) {
             reader.refuse(all[k + 1],
                           "the dictionary entry \"" + shown(tag.value) + "\" names no object");
             return -1;

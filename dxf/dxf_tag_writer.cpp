@@ -53,11 +53,14 @@ struct CodeLine {
     std::size_t length = 0;
 };
 
-const std::array<CodeLine, kMaxGroupCode + 1>& codeLines() {
+constexpr std::size_t kCodeLines = kMaxGroupCode + 1;
+
+const std::array<CodeLine, kCodeLines>& codeLines() {
     static const auto lines = [] {
-        std::array<CodeLine, kMaxGroupCode + 1> made{};
-        for (int code = 0; code <= kMaxGroupCode; ++code) {
-            CodeLine& line = made[static_cast<std::size_t>(code)];
+        std::array<CodeLine, kCodeLines> made{};
+        for (std::size_t index = 0; index < made.size(); ++index) {
+            const auto code = static_cast<int>(index);
+            CodeLine& line = made[index];
             std::array<char, 8> digits{};
             const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), code);
             const auto length = static_cast<std::size_t>(result.ptr - digits.data());

@@ -128,7 +128,7 @@ class DrawingWriter {
         return found == children_.end() ? kNone : found->second;
     }
 
-    [[nodiscard]] bool isTableHead(const AcDbObject& object) const {
+    [[nodiscard]] static bool isTableHead(const AcDbObject& object) {
         const auto* foreign = dynamic_cast<const ForeignObject*>(&object);
         return foreign != nullptr && foreign->typeName() == "TABLE";
     }

@@ -75,7 +75,7 @@ const std::vector<BadFile>& badFiles() {
         {"binary DXF",
          [](const std::string&, std::size_t& line) {
              line = 1;
-             return std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x02", 25);
+             return std::string("AutoCAD Binary DXF\r\n\x1a\0\0\x02", 24);
          },
          "binary drawing file"},
         {"binary garbage",

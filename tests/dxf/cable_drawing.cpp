@@ -74,7 +74,7 @@ std::string addCable(DrawingDatabase& drawing, int index, int vertexCount, int r
         polyline->addVertexAt(static_cast<unsigned>(k), AcGePoint2d(x, y));
     }
     const AcDbObjectId id = append(drawing, polyline, false);
-    const std::string handle = handleText(*polyline);
+    std::string handle = handleText(*polyline);
     if (index == 0) {
         polyline->setColorIndex(1);
     }
@@ -129,7 +129,7 @@ std::string addLabel(DrawingDatabase& drawing, const std::string& text, double x
     label->setHeight(0.1);
     label->setRotation(rotation);
     append(drawing, label, paperSpace);
-    const std::string handle = handleText(*label);
+    std::string handle = handleText(*label);
     label->close();
     return handle;
 }
@@ -160,7 +160,7 @@ std::filesystem::path scratchFolder(const std::string& name) {
     const std::filesystem::path base = binary != nullptr
                                            ? std::filesystem::path(binary) / "test-scratch"
                                            : std::filesystem::temp_directory_path();
-    const std::filesystem::path folder = base / "dxf" / name;
+    std::filesystem::path folder = base / "dxf" / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -1,5 +1,7 @@
 #include "tests/dxf/drawing_compare.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
@@ -9,8 +11,9 @@ namespace fennimar::testing {
 
 namespace {
 
+// The same double, bit for bit (so -0.0 is not 0.0).
 bool sameReal(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 std::string handleOf(const DrawingDatabase& drawing, AcDbObjectId id) {

@@ -79,11 +79,11 @@ TEST(DxfRoundTrip, TextsKeepCaretsAndCharactersBeyondAscii) {
                                             "^J is not a break",
                                             "tab\tin",
                                             "line\nfeed",
-                                            "\xC2\xB0"
-                                            "F and \xE2\x82\xAC",
+                                            "\u00B0F and \u20AC",
                                             "\xF0\x9F\x93\x90 set square",
                                             " leading and trailing "};
     std::vector<std::string> handles;
+    handles.reserve(texts.size());
     for (const std::string& text : texts) {
         handles.push_back(testing::addLabel(drawing, text, 1.0, 2.0, 0, 0, 0.0, false));
     }

@@ -1,8 +1,10 @@
 // The lowest floor: lines to tags, reals that read back to the same double, and the text escapes
 // of the file format.
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -91,7 +93,7 @@ TEST(DxfTags, RealsReadBackToTheSameDouble) {
         EXPECT_NE(text.find_first_of(".e"), std::string::npos) << text;
         const auto back = parseReal(text);
         ASSERT_TRUE(back) << text;
-        EXPECT_EQ(std::memcmp(&*back, &value, sizeof value), 0) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*back), std::bit_cast<std::uint64_t>(value)) << text;
     }
     EXPECT_EQ(formatReal(2.0), "2.0");
     EXPECT_EQ(formatReal(0.1), "0.1");
