@@ -126,7 +126,9 @@ class DrawingReader {
                             "the drawing does not begin with its header; only "
                             "drawings of release 2000 (AC1015) or later can be read");
             }
-            if (name != "HEADER" && tags.size() > 2) {
+            const bool modelled =
+                name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
+            if (modelled && tags.size() > 2) {
                 return fail(tags[2].line, "the section " + shown(name) +
                                               " holds an unexpected group code " +
                                               std::to_string(tags[2].code));
@@ -164,7 +166,7 @@ class DrawingReader {
         if (name == "OBJECTS") {
             return readObjects();
         }
-        return readKeptSection(name);
+        return readKeptSection(name, tags.subspan(2));
     }
 
     bool expectEnd(std::string_view section) {
@@ -248,8 +250,10 @@ class DrawingReader {
 
     // ---- Sections kept whole -----------------------------------------------------------
 
-    bool readKeptSection(const std::string& name) {
-        RawTags kept;
+    // A section our drawing does not model (CLASSES, THUMBNAILIMAGE, ...): its tags, those
+    // that follow its name included, kept as they are.
+    bool readKeptSection(const std::string& name, std::span<const DxfTag> head) {
+        RawTags kept = toRawTags(head);
         for (;;) {
             if (!nextInSection(name)) {
                 return false;

@@ -182,8 +182,12 @@ class DrawingWriter {
             }
         }
         if (const auto* root = db_.peekAs<AcDbDictionary>(db_.namedObjectsDictionaryId())) {
+            // Every entry the root's writing keeps (all but the erased, as writeDictionaryObject
+            // has it) holds its name, even one whose object never came: a standard entry added
+            // beside it would give the file two entries of one name.
             for (const AcDbDictionary::Entry& entry : root->entries()) {
-                if (live(entry.id)) {
+                const AcDbObject* object = db_.peek(entry.id);
+                if (object == nullptr || !object->isErased()) {
                     rootEntries_.insert(entry.name);
                 }
             }

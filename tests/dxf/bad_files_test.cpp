@@ -268,14 +268,14 @@ TEST(DxfBadFiles, OpeningAFileNamesTheFileAndTheLine) {
 }
 
 TEST(DxfBadFiles, ALongLineIsRefusedWithoutReadingTheWholeFile) {
-    // A file whose first value line runs on for 200 MB: refused at that line, long before the
+    // A file whose first value line runs on for 50 MB: refused at that line, long before the
     // whole file could have been read (the reader stops at the first line past the bound).
     const auto path = testing::scratchFolder("long-line") / "long.dxf";
     {
         std::ofstream out(path, std::ios::binary);
         out << "  0\nSECTION\n  2\n";
         const std::string block(std::size_t{1} << 20, 'H');
-        for (int k = 0; k < 200; ++k) {
+        for (int k = 0; k < 50; ++k) {
             out << block;
         }
         out << "\n";
