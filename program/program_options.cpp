@@ -1,5 +1,8 @@
 #include "program/program_options.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <CLI/CLI.hpp>
 
 #ifndef FENNIMAR_VERSION
@@ -67,11 +70,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         ->type_name("PATH");
     app.set_version_flag("--version", "fennimar " + programVersion());
 
-    std::vector<const char*> argv;
-    argv.push_back("fennimar");
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
+    std::vector<const char*> argv{"fennimar"};
+    std::transform(arguments.begin(), arguments.end(), std::back_inserter(argv),
+                   [](const std::string& argument) { return argument.c_str(); });
 
     ParsedCommandLine parsed;
     try {

@@ -57,10 +57,10 @@ std::optional<InputLine> StrictScript::readLine(std::string_view prompt) {
     }
     const std::string& text = transcript_.text();
     if (previous_ && checkedUpTo_ <= text.size()) {
-        const std::string refusal = findRefusal(std::string_view(text).substr(checkedUpTo_));
-        if (!refusal.empty()) {
+        const std::string answer = findRefusal(std::string_view(text).substr(checkedUpTo_));
+        if (!answer.empty()) {
             failure_ = previous_->origin + ":" + std::to_string(previous_->lineNumber) + ": \"" +
-                       std::string(trimmed(previous_->text)) + "\" was not accepted (" + refusal +
+                       std::string(trimmed(previous_->text)) + "\" was not accepted (" + answer +
                        "); the script stops there.";
             return std::nullopt;
         }

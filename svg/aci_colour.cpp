@@ -60,7 +60,8 @@ Rgb aciColour(int index) {
         return kFirst[static_cast<std::size_t>(index)];
     }
     if (index >= 10 && index <= 249) {
-        const double hue = (index / 10 - 1) * 15.0;
+        const int hueStep = index / 10 - 1;
+        const double hue = hueStep * 15.0;
         const int shade = index % 10;
         const double saturation = shade % 2 == 0 ? 1.0 : 0.5;
         return fromHsv(hue, saturation, kBrightness[static_cast<std::size_t>(shade / 2)]);

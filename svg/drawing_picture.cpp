@@ -1,5 +1,6 @@
 #include "svg/drawing_picture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -48,12 +49,9 @@ std::optional<double> realOf(std::string_view text) {
 
 // The first value of a group code among a foreign entity's tags.
 std::optional<double> tagReal(const RawTags& tags, int code) {
-    for (const RawTag& tag : tags) {
-        if (tag.code == code) {
-            return realOf(tag.value);
-        }
-    }
-    return std::nullopt;
+    const auto tag =
+        std::find_if(tags.begin(), tags.end(), [code](const RawTag& t) { return t.code == code; });
+    return tag == tags.end() ? std::nullopt : realOf(tag->value);
 }
 
 // Layer name (upper case, as layer names compare without case) → colour index, from the LAYER

@@ -208,24 +208,53 @@ PictureFrame pictureFrame(const Scene& scene) {
     return frame;
 }
 
+namespace {
+
+// Writes one element's start tag, attribute by attribute; values are written as given.
+class StartTag {
+  public:
+    StartTag(std::string& out, std::string_view name) : out_(out) {
+        out_ += '<';
+        out_ += name;
+    }
+    StartTag& operator()(std::string_view name, std::string_view value) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        out_ += value;
+        out_ += '"';
+        return *this;
+    }
+    // Ends an element without content.
+    void empty() { out_ += "/>\n"; }
+    // Ends the start tag; content follows.
+    void content() { out_ += '>'; }
+
+  private:
+    std::string& out_;
+};
+
+}  // namespace
+
 std::string renderSvg(const Scene& scene) {
     const PictureFrame frame = pictureFrame(scene);
     const auto number = pictureNumber;
-    const auto point = [&](const AcGePoint2d& p) {
-        return number(frame.x(p.x)) + "," + number(frame.y(p.y));
-    };
     const std::string width = number(frame.width);
     const std::string height = number(frame.height);
 
-    std::string svg;
-    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width +
-           "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height +
-           "\" fill=\"#ffffff\"/>\n";
+    std::string svg = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                      "\n";
+    StartTag(svg, "svg")("xmlns", "http://www.w3.org/2000/svg")("version", "1.1")("width", width)(
+        "height", height)("viewBox", "0 0 " + width + " " + height)
+        .content();
+    svg += '\n';
+    StartTag(svg, "rect")("x", "0")("y", "0")("width", width)("height", height)("fill", "#ffffff")
+        .empty();
 
-    svg += "<g fill=\"none\" stroke-width=\"" + number(kStrokeWidth) +
-           "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+    StartTag(svg, "g")("fill", "none")("stroke-width", number(kStrokeWidth))(
+        "stroke-linejoin", "round")("stroke-linecap", "round")
+        .content();
+    svg += '\n';
     for (const ScenePolyline& polyline : scene.polylines) {
         std::string points;
         for (const AcGePoint2d& p : polyline.points) {
@@ -235,43 +264,53 @@ std::string renderSvg(const Scene& scene) {
             if (!points.empty()) {
                 points += ' ';
             }
-            points += point(p);
+            points += number(frame.x(p.x));
+            points += ',';
+            points += number(frame.y(p.y));
         }
         if (points.empty()) {
             continue;
         }
-        svg += polyline.closed ? "<polygon points=\"" : "<polyline points=\"";
-        svg += points + "\" stroke=\"" + hexColour(polyline.colour) + "\"/>\n";
+        StartTag(svg, polyline.closed ? "polygon" : "polyline")("points", points)(
+            "stroke", hexColour(polyline.colour))
+            .empty();
     }
     for (const SceneCircle& circle : scene.circles) {
         if (!finite(circle.centre) || !(circle.radius > 0.0)) {
             continue;
         }
-        svg += "<circle cx=\"" + number(frame.x(circle.centre.x)) + "\" cy=\"" +
-               number(frame.y(circle.centre.y)) + "\" r=\"" + number(circle.radius * frame.scale) +
-               "\" stroke=\"" + hexColour(circle.colour) + "\"/>\n";
+        StartTag(svg, "circle")("cx", number(frame.x(circle.centre.x)))(
+            "cy", number(frame.y(circle.centre.y)))("r", number(circle.radius * frame.scale))(
+            "stroke", hexColour(circle.colour))
+            .empty();
     }
     svg += "</g>\n";
 
-    svg += "<g font-family=\"DejaVu Sans Mono, monospace\" xml:space=\"preserve\">\n";
+    StartTag(svg, "g")("font-family", "DejaVu Sans Mono, monospace")("xml:space", "preserve")
+        .content();
+    svg += '\n';
     for (const SceneText& text : scene.texts) {
         if (text.text.empty() || !finite(text.baselineStart) || !(text.height > 0.0)) {
             continue;
         }
         const std::string x = number(frame.x(text.baselineStart.x));
         const std::string y = number(frame.y(text.baselineStart.y));
-        svg += "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" +
-               number(text.height * frame.scale) + "\"";
+        StartTag tag(svg, "text");
+        tag("x", x)("y", y)("font-size", number(text.height * frame.scale));
         if (text.length > 0.0) {
-            svg += " textLength=\"" + number(text.length * frame.scale) +
-                   "\" lengthAdjust=\"spacingAndGlyphs\"";
+            tag("textLength", number(text.length * frame.scale))("lengthAdjust",
+                                                                 "spacingAndGlyphs");
         }
         const double degrees = text.rotation * 180.0 / std::numbers::pi;
         if (std::isfinite(degrees) && std::fabs(degrees) > 1e-9) {
             // Counter-clockwise in the drawing is a negative angle with y pointing down.
-            svg += " transform=\"rotate(" + number(-degrees) + " " + x + " " + y + ")\"";
+            std::string turn = "rotate(";
+            turn.append(number(-degrees)).append(" ").append(x).append(" ").append(y).append(")");
+            tag("transform", turn);
         }
-        svg += " fill=\"" + hexColour(text.colour) + "\">" + escapeXml(text.text) + "</text>\n";
+        tag("fill", hexColour(text.colour)).content();
+        svg += escapeXml(text.text);
+        svg += "</text>\n";
     }
     svg += "</g>\n</svg>\n";
     return svg;

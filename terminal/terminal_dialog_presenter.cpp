@@ -324,8 +324,8 @@ void TerminalDialogPresenter::drawDialog() {
             const int inner = std::max(box.width - 2, 0);
             const int length = std::min(static_cast<int>(columnsOf(control.text)), inner);
             std::string face = "[" + std::string(static_cast<std::size_t>(inner), ' ') + "]";
-            face.replace(static_cast<std::size_t>(1 + (inner - length) / 2),
-                         static_cast<std::size_t>(length),
+            const int start = 1 + (inner - length) / 2;
+            face.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length),
                          control.text.substr(0, static_cast<std::size_t>(length)));
             attr_t attributes = control.kind == ControlKind::DefaultPushButton ? A_BOLD : A_NORMAL;
             if (focused) {

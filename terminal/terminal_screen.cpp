@@ -137,15 +137,22 @@ TerminalScreen::~TerminalScreen() {
     delscreen(curses_->screen);
 }
 
+void TerminalScreen::makeCurrent() const {
+    set_term(curses_->screen);
+}
+
 int TerminalScreen::rows() const {
+    makeCurrent();
     return LINES;
 }
 
 int TerminalScreen::columns() const {
+    makeCurrent();
     return COLS;
 }
 
 Key TerminalScreen::readKey() {
+    makeCurrent();
     while (true) {
         wint_t character = 0;
         errno = 0;
@@ -163,6 +170,7 @@ Key TerminalScreen::readKey() {
 }
 
 void TerminalScreen::drawTitleAndHistory(std::string_view prompt) {
+    makeCurrent();
     erase();
     const int width = COLS;
     const int height = LINES;
@@ -220,6 +228,7 @@ void TerminalScreen::drawCommandLine() {
 }
 
 void TerminalScreen::update() {
+    makeCurrent();
     refresh();
 }
 

@@ -78,6 +78,8 @@ class TerminalScreen {
 
   private:
     void drawTitleAndHistory(std::string_view prompt);
+    // Curses draws on one screen at a time: this one, from here on.
+    void makeCurrent() const;
 
     struct Curses;
 

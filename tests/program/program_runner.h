@@ -21,14 +21,12 @@ struct ProgramRun {
     std::string standardError;
 };
 
+// The build tree (absolute, as the program runs in folders of its own); empty when CTest has not
+// said where it is.
 inline std::filesystem::path binaryDir() {
     const char* const dir = std::getenv("FENNIMAR_BINARY_DIR");
-    return dir == nullptr ? std::filesystem::path() : std::filesystem::path(dir);
-}
-
-inline std::filesystem::path sourceDir() {
-    const char* const dir = std::getenv("FENNIMAR_SOURCE_DIR");
-    return dir == nullptr ? std::filesystem::path() : std::filesystem::path(dir);
+    return dir == nullptr || *dir == '\0' ? std::filesystem::path()
+                                          : std::filesystem::absolute(dir);
 }
 
 inline std::filesystem::path programPath() {
@@ -49,7 +47,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 
 // A fresh, empty folder for one test, in the build tree.
 inline std::filesystem::path freshFolder(const std::string& name) {
-    const std::filesystem::path folder = binaryDir() / "test-output" / "program" / name;
+    std::filesystem::path folder = binaryDir() / "test-output" / "program" / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

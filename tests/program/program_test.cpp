@@ -64,6 +64,9 @@ bool haveEzdxf() {
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (binaryDir().empty()) {
+            GTEST_SKIP() << "FENNIMAR_BINARY_DIR is not set (run the tests with CTest)";
+        }
         if (!std::filesystem::exists(programPath())) {
             GTEST_SKIP() << "the program is not built (FENNIMAR_BINARY_DIR: " << binaryDir() << ")";
         }
@@ -154,7 +157,7 @@ TEST_F(ProgramTest, ARunThatDoesNotEndWellSaysWhereAndWritesNothing) {
          "Sag\nOK\n0,2\n1.5,2.5\nx\n0,2\n1.5,2.5\nSagtabel\n0,2\n",
          {"new.dxf", "--script", "run.scr"},
          1,
-         {"run.scr:8: \"Sagtabel\" was not accepted (Unknown command \"SAGTABEL\".",
+         {R"(run.scr:8: "Sagtabel" was not accepted (Unknown command "SAGTABEL".)",
           "nothing was saved"}},
         {"a point that is not one",
          "Sag\nOK\n0,2\n1.5;2.5\n",

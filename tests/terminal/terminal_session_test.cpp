@@ -22,6 +22,9 @@ using ::testing::Not;
 class TerminalSessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (binaryDir().empty()) {
+            GTEST_SKIP() << "FENNIMAR_BINARY_DIR is not set (run the tests with CTest)";
+        }
         if (!haveTmux()) {
             GTEST_SKIP() << "tmux is not installed";
         }
@@ -32,16 +35,18 @@ class TerminalSessionTest : public ::testing::Test {
                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
-    // Runs the program on a drawing; its exit code goes to the file "exit-code".
+    // Runs the program on a drawing, on a UTF-8 terminal whatever the locale of the tests; its
+    // exit code goes to the file "exit-code".
     std::unique_ptr<TmuxSession> start(const std::string& drawing) {
         auto session = std::make_unique<TmuxSession>(
-            folder_, quoted(programPath().string()) + " " + drawing + "; echo $? > exit-code");
+            folder_, "LC_ALL=C.UTF-8 " + quoted(programPath().string()) + " " + drawing +
+                         "; echo $? > exit-code");
         EXPECT_TRUE(session->started());
         EXPECT_TRUE(session->waitFor("Command:")) << session->screen();
         return session;
     }
 
-    std::string exitCode() const {
+    [[nodiscard]] std::string exitCode() const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end) {
             if (std::filesystem::exists(folder_ / "exit-code")) {
@@ -91,7 +96,8 @@ TEST_F(TerminalSessionTest, TheParametersDialogIsAFormToFillIn) {
     // The focus is back on that box: F1 shows its help topic.
     terminal->press("F1");
     ASSERT_TRUE(terminal->waitFor("thermal expansion")) << terminal->screen();
-    EXPECT_THAT(terminal->screen(), HasSubstr("Coefficient of Expansion ─"));
+    // The pop-up's title names the topic (the label of the box lies under the pop-up).
+    EXPECT_THAT(terminal->rowWith("Coefficient of Expansion"), Not(HasSubstr("[")));
     terminal->press("Escape");
     ASSERT_TRUE(terminal->waitForNo("thermal expansion")) << terminal->screen();
 

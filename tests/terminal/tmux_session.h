@@ -53,7 +53,7 @@ class TmuxSession {
         const std::string shell = "cd " + quoted(folder.string()) + " && " + command;
         started_ = tmux("new-session -d -s main -x 120 -y 40 " + quoted(shell)) == 0;
     }
-    ~TmuxSession() { tmux("kill-server"); }
+    ~TmuxSession() { static_cast<void>(tmux("kill-server")); }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
     TmuxSession(TmuxSession&&) = delete;
@@ -62,16 +62,18 @@ class TmuxSession {
     [[nodiscard]] bool started() const { return started_; }
 
     // Types text (each character as it is) or presses named keys (Enter, Tab, BTab, F1, ...).
-    void type(const std::string& text) { tmux("send-keys -t main -l " + quoted(text)); }
-    void press(const std::string& keys) { tmux("send-keys -t main " + keys); }
+    void type(const std::string& text) {
+        static_cast<void>(tmux("send-keys -t main -l " + quoted(text)));
+    }
+    void press(const std::string& keys) { static_cast<void>(tmux("send-keys -t main " + keys)); }
 
     [[nodiscard]] std::string screen() const {
         return commandOutput("tmux -L " + socket_ + " capture-pane -p -t main 2>/dev/null");
     }
 
     // Waits until the screen shows the text (true), or gives up after a while (false).
-    bool waitFor(const std::string& text,
-                 std::chrono::milliseconds patience = std::chrono::seconds(20)) const {
+    [[nodiscard]] bool waitFor(const std::string& text, std::chrono::milliseconds patience =
+                                                            std::chrono::seconds(20)) const {
         const auto end = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < end) {
             if (screen().find(text) != std::string::npos) {
@@ -82,8 +84,8 @@ class TmuxSession {
         return false;
     }
     // Waits until the screen no longer shows the text.
-    bool waitForNo(const std::string& text,
-                   std::chrono::milliseconds patience = std::chrono::seconds(20)) const {
+    [[nodiscard]] bool waitForNo(const std::string& text, std::chrono::milliseconds patience =
+                                                              std::chrono::seconds(20)) const {
         const auto end = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < end) {
             if (screen().find(text) == std::string::npos) {
@@ -110,7 +112,7 @@ class TmuxSession {
     }
 
   private:
-    int tmux(const std::string& arguments) const {
+    [[nodiscard]] int tmux(const std::string& arguments) const {
         return std::system(("tmux -L " + socket_ + " " + arguments + " >/dev/null 2>&1").c_str());
     }
 
