@@ -99,9 +99,12 @@ class Session {
             return false;
         }
         tracker_.markSaved(host_.drawing());
+        saved_ = true;
         host_.transcript().write("\nSaved " + target_.string() + ".");
         return true;
     }
+    // Whether the file holds the drawing as it is now: saved in this run, and unchanged since.
+    [[nodiscard]] bool upToDate() const { return saved_ && !changed(); }
 
     // QUIT: ends at once when nothing changed; else asks whether to save the changes first
     // (Yes, the default, saves; No ends without saving; Cancel goes back to the command line).
@@ -158,6 +161,7 @@ class Session {
     HostContext& host_;
     std::filesystem::path target_;
     ChangeTracker tracker_;
+    bool saved_ = false;
     Ending ending_ = Ending::running;
 };
 
@@ -188,7 +192,9 @@ int runScript(HostContext& host, Session& session, const ProgramOptions& options
         errors.emplace_back("the script did not run to its end; nothing was saved.");
         return kExitFailure;
     }
-    if (session.ending() == Ending::running || session.ending() == Ending::quitUnchanged) {
+    const bool toSave =
+        session.ending() == Ending::running || session.ending() == Ending::quitUnchanged;
+    if (toSave && !session.upToDate()) {
         if (!session.save()) {
             errors.push_back("the drawing could not be saved to " + session.target().string() +
                              ".");
