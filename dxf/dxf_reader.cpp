@@ -1,6 +1,7 @@
 #include "dxf/dxf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -38,6 +39,14 @@ bool sameBlockName(std::string_view a, std::string_view b) {
         };
         return lower(x) == lower(y);
     });
+}
+
+// The kinds of record that only the tables section holds.
+bool isSymbolTableKind(std::string_view type) {
+    static constexpr std::array<std::string_view, 10> kKinds = {
+        "TABLE", "VPORT", "LTYPE", "LAYER",    "STYLE",
+        "VIEW",  "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+    return std::find(kKinds.begin(), kKinds.end(), type) != kKinds.end();
 }
 
 bool isSubEntity(std::string_view type) {
@@ -462,6 +471,10 @@ class DrawingReader {
                     return false;
                 }
             } else {
+                if (type != tableName) {
+                    return fail(records_.line(), "the table " + shown(tableName) + " holds a \"" +
+                                                     shown(type) + "\"");
+                }
                 if (!addForeignObject(records_.tags(), table, entry)) {
                     return false;
                 }
@@ -810,6 +823,9 @@ class DrawingReader {
     bool readObject(std::span<const DxfTag> tags) {
         const std::string_view type = tags.front().value;
         const std::size_t line = tags.front().line;
+        if (isSymbolTableKind(type)) {
+            return fail(line, "a " + shown(type) + " belongs in the tables section");
+        }
         if (type == "DICTIONARY") {
             ParsedRecord<DictionaryValues> parsed;
             const ParseOutcome outcome = parseDictionary(tags, context_, parsed);
