@@ -210,6 +210,24 @@ const std::vector<BadFile>& badFiles() {
              return text;
          },
          "the ENTITIES section is not closed (ENDSEC is missing)"},
+        {"a table entry of another kind",
+         [](const std::string& valid, std::size_t& line) {
+             std::string text = valid;
+             const std::size_t at = text.find("  0\nLTYPE\n");
+             text.replace(at + 4, 5, "LAYER");
+             line = lineAt(text, at);
+             return text;
+         },
+         "the table LTYPE holds a \"LAYER\""},
+        {"a symbol table record among the objects",
+         [](const std::string& valid, std::size_t& line) {
+             std::string text = valid;
+             const std::size_t at = text.find("  0\nXRECORD\n");
+             text.replace(at + 4, 7, "LAYER");
+             line = lineAt(text, at);
+             return text;
+         },
+         "a LAYER belongs in the tables section"},
         {"a 50 MB line",
          [](const std::string& valid, std::size_t& line) {
              std::string text = valid;
