@@ -5,6 +5,7 @@
 #include "output/catenary_drawing.h"
 #include "output/control_cable.h"
 #include "output/sag_table.h"
+#include "records/read_refusals.h"
 #include "records/record_names.h"
 #include "records/span_data_record.h"
 #include "records/span_link_record.h"
@@ -57,13 +58,31 @@ bool DrawingLineOutput::storeResultRow(CatenarySpan& span, const ResultRow& row)
 }
 
 bool DrawingLineOutput::storeSpanData(CatenarySpan& span) {
+    if (unreadControlRow_) {
+        acutPrintf("\nSag stopped: could not read sag-table row %d of control cable %s.",
+                   *unreadControlRow_, unreadControlCable_.c_str());
+        return false;
+    }
     return reportRefusal(writeSpanData(span, controlSpanHandle()),
                          "store the span data with cable " + handleOf(span));
 }
 
 bool DrawingLineOutput::controlSpanFinished(CatenarySpan& controlSpan) {
-    drawSagTable(controlSpan);
-    return true;
+    switch (drawSagTable(controlSpan)) {
+        case SagTableOutcome::drawn:
+            return true;
+        case SagTableOutcome::rowsNotRead:
+            acutPrintf(
+                "\nSag stopped: could not read the rows of control cable %s to draw its "
+                "sag table.",
+                handleOf(controlSpan).c_str());
+            return false;
+        case SagTableOutcome::textRefused:
+            acutPrintf("\nSag stopped: could not draw all of the sag table of control cable %s.",
+                       handleOf(controlSpan).c_str());
+            return false;
+    }
+    return false;
 }
 
 bool DrawingLineOutput::storeSpanLink(CatenarySpan& controlSpan, int linkNumber,
@@ -76,11 +95,23 @@ bool DrawingLineOutput::storeSpanLink(CatenarySpan& controlSpan, int linkNumber,
 
 std::optional<ControlRow> DrawingLineOutput::readControlRow(CatenarySpan& controlSpan,
                                                             int rowNumber) {
-    const std::int32_t temperature = readSpanResultInt(controlSpan, rowNumber, "cableTemperature");
+    ReadRefusals refusals;
+    const std::int32_t temperature =
+        readSpanResultInt(controlSpan, rowNumber, "cableTemperature", &refusals);
+    const double tension =
+        temperature <= kNoRowTemperature
+            ? kMissingSpanResultReal
+            : readSpanResultReal(controlSpan, rowNumber, "cableTension", &refusals);
+    if (refusals.any()) {
+        // Not "no such row": the rows of the span stop here, and storeSpanData says why.
+        unreadControlRow_ = rowNumber;
+        unreadControlCable_ = handleOf(controlSpan);
+        return std::nullopt;
+    }
     if (temperature <= kNoRowTemperature) {
         return std::nullopt;
     }
-    return ControlRow{temperature, readSpanResultReal(controlSpan, rowNumber, "cableTension")};
+    return ControlRow{temperature, tension};
 }
 
 }  // namespace fennimar

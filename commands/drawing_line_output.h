@@ -27,6 +27,10 @@ class DrawingLineOutput : public LineDesignOutput {
     [[nodiscard]] std::string handleOf(const CatenarySpan& span) const;
 
     std::map<AcDbObjectId, std::string> handles_;
+    // A control row the host refused to give back: the span being designed has not got all its
+    // rows, so its span data (the mark of a finished span) must not be stored.
+    std::optional<int> unreadControlRow_;
+    std::string unreadControlCable_;
 };
 
 }  // namespace fennimar

@@ -89,19 +89,20 @@ void ParametersDialog::setMembers(const SpanParameters& parameters) {
 }
 
 void ParametersDialog::readStoredCable() {
-    const CatenarySpan span = spanFromStoredCable(cableObjectId);
-    cableTension = readSpanDataReal(span, "cableTension");
-    coeffExpansion = readSpanDataReal(span, "coeffExpansion");
-    coeff10YearCreep = readSpanDataReal(span, "coeff10YearCreep");
-    weightPerFoot = readSpanDataReal(span, "weightPerFoot");
-    xScaleFeetperInch = readSpanDataReal(span, "xScaleFeetperInch");
-    yScaleFeetperInch = readSpanDataReal(span, "yScaleFeetperInch");
-    noConductors = readSpanDataInt(span, "noConductors");
-    cableMaxTemperature = readSpanDataInt(span, "cableMaxTemperature");
-    cableMinTemperature = readSpanDataInt(span, "cableMinTemperature");
-    sagTableLowTemperature = readSpanDataInt(span, "sagTableLowTemperature");
-    sagTableHighTemperature = readSpanDataInt(span, "sagTableHighTemperature");
-    sagTableTempIncrement = readSpanDataInt(span, "sagTableTempIncrement");
+    const CatenarySpan span = spanFromStoredCable(cableObjectId, &storedReadRefusals_);
+    cableTension = readSpanDataReal(span, "cableTension", &storedReadRefusals_);
+    coeffExpansion = readSpanDataReal(span, "coeffExpansion", &storedReadRefusals_);
+    coeff10YearCreep = readSpanDataReal(span, "coeff10YearCreep", &storedReadRefusals_);
+    weightPerFoot = readSpanDataReal(span, "weightPerFoot", &storedReadRefusals_);
+    xScaleFeetperInch = readSpanDataReal(span, "xScaleFeetperInch", &storedReadRefusals_);
+    yScaleFeetperInch = readSpanDataReal(span, "yScaleFeetperInch", &storedReadRefusals_);
+    noConductors = readSpanDataInt(span, "noConductors", &storedReadRefusals_);
+    cableMaxTemperature = readSpanDataInt(span, "cableMaxTemperature", &storedReadRefusals_);
+    cableMinTemperature = readSpanDataInt(span, "cableMinTemperature", &storedReadRefusals_);
+    sagTableLowTemperature = readSpanDataInt(span, "sagTableLowTemperature", &storedReadRefusals_);
+    sagTableHighTemperature =
+        readSpanDataInt(span, "sagTableHighTemperature", &storedReadRefusals_);
+    sagTableTempIncrement = readSpanDataInt(span, "sagTableTempIncrement", &storedReadRefusals_);
 }
 
 BOOL ParametersDialog::OnInitDialog() {
@@ -109,6 +110,10 @@ BOOL ParametersDialog::OnInitDialog() {
         setMembers(SpanParameters{});
     } else {
         readStoredCable();
+        if (storedValuesRefused()) {
+            EndDialog(IDCANCEL);
+            return FALSE;
+        }
     }
     return CDialog::OnInitDialog();
 }

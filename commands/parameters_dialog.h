@@ -8,6 +8,7 @@
 #include "commands/design/span_parameters.h"
 #include "host/acdb_ids.h"
 #include "host/afxwin.h"
+#include "records/read_refusals.h"
 
 namespace fennimar {
 
@@ -47,9 +48,15 @@ class ParametersDialog : public CDialog {
     // it names the box and the rule in a message and keeps the dialog open on that box.
     bool refusesUnsoundValues = false;
 
+    // Whether the host refused to open the stored cable's records when the dialog opened; the
+    // dialog then closes at once (Cancel) rather than show defaults as stored values.
+    [[nodiscard]] bool storedValuesRefused() const { return storedReadRefusals_.any(); }
+
   private:
     void setMembers(const SpanParameters& parameters);
     void readStoredCable();
+
+    ReadRefusals storedReadRefusals_;
 };
 
 }  // namespace fennimar

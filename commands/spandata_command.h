@@ -4,8 +4,8 @@
 
 namespace fennimar {
 
-// Asks for a cable ("\nSelect span cable:"). Nothing selected, or an entity without span data,
-// is said in one line instead of opening the dialog.
+// Asks for a cable ("\nSelect span cable:"). Nothing selected, an entity without span data, or
+// span data the host refuses to open, is said in one line instead of opening the dialog.
 void spanDataCommand();
 
 }  // namespace fennimar

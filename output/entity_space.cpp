@@ -50,7 +50,10 @@ bool lastEntityInModelSpace() {
         }
         ownerId = entity->ownerId();
     }
-    return ownerId == modelSpaceId();
+    // Model space that cannot be looked up counts as model space, as an entity that cannot be
+    // opened does: a refused lookup must not send the cable elsewhere.
+    const AcDbObjectId modelSpace = modelSpaceId();
+    return modelSpace.isNull() || ownerId == modelSpace;
 }
 
 bool drawingHasLastEntity() {

@@ -10,6 +10,7 @@
 #include "output/pole_loads.h"
 #include "output/text_label.h"
 #include "records/cable_handle.h"
+#include "records/read_refusals.h"
 #include "records/record_entry.h"
 #include "records/record_names.h"
 #include "records/span_data_record.h"
@@ -34,36 +35,61 @@ std::string namedCable(const std::string& handleText) {
     return handleText.empty() ? std::string("cable") : "cable " + handleText;
 }
 
+constexpr const char* kRecordsRefused =
+    "\nPoleload ended: the host refused to read the span records; no load was written.";
+
 SetLoads storedSetLoads(AcDbObjectId picked) {
-    if (!hasRecordEntry(picked, kSpanDataEntryName)) {
+    // Every read notes a refusal here; a value read while the host refused is a default, not
+    // the stored one, and must not be labelled.
+    ReadRefusals refusals;
+    const bool hasSpanData = hasRecordEntry(picked, kSpanDataEntryName, &refusals);
+    if (refusals.any()) {
+        return fail(kRecordsRefused);
+    }
+    if (!hasSpanData) {
         return fail("\nThe selected entity carries no span data.");
     }
     std::string controlHandle;
     {
-        const CatenarySpan pickedSpan = spanFromStoredCable(picked);
-        controlHandle = readSpanDataText(pickedSpan, "strControlSpanHandle");
+        const CatenarySpan pickedSpan = spanFromStoredCable(picked, &refusals);
+        controlHandle = readSpanDataText(pickedSpan, "strControlSpanHandle", &refusals);
     }
-    const std::optional<AcDbObjectId> controlCable = findCableByHandle(controlHandle);
+    const std::optional<AcDbObjectId> controlCable = findCableByHandle(controlHandle, &refusals);
+    if (refusals.any()) {
+        return fail(kRecordsRefused);
+    }
     if (!controlCable) {
         return fail("\nThe control span " + namedCable(controlHandle) + " cannot be found.");
     }
-    const CatenarySpan control = spanFromStoredCable(*controlCable);
+    const CatenarySpan control = spanFromStoredCable(*controlCable, &refusals);
 
     SetLoads loads;
     for (int position = 1;; ++position) {
-        const std::optional<std::string> link = readSpanLink(control, spanLinkEntryName(position));
+        const std::optional<std::string> link =
+            readSpanLink(control, spanLinkEntryName(position), &refusals);
+        if (refusals.any()) {
+            return fail(kRecordsRefused);
+        }
         if (!link) {
             break;
         }
-        const std::optional<AcDbObjectId> cable = findCableByHandle(*link);
-        if (!cable || !hasRecordEntry(*cable, kSpanDataEntryName)) {
+        const std::optional<AcDbObjectId> cable = findCableByHandle(*link, &refusals);
+        const bool linkedSpanData = cable && hasRecordEntry(*cable, kSpanDataEntryName, &refusals);
+        if (refusals.any()) {
+            return fail(kRecordsRefused);
+        }
+        if (!linkedSpanData) {
             return fail("\nThe span " + namedCable(*link) + " of span link " +
                         std::to_string(position) + " cannot be found.");
         }
-        const CatenarySpan span = spanFromStoredCable(*cable);
-        loads.spans.push_back({span.getStartPoint(), span.getEndPoint(), readLeftPoleLoad(span),
-                               readRightPoleLoad(span), readLeftPoleHorizLoad(span),
-                               readRightPoleHorizLoad(span)});
+        const CatenarySpan span = spanFromStoredCable(*cable, &refusals);
+        loads.spans.push_back(
+            {span.getStartPoint(), span.getEndPoint(), readLeftPoleLoad(span, &refusals),
+             readRightPoleLoad(span, &refusals), readLeftPoleHorizLoad(span, &refusals),
+             readRightPoleHorizLoad(span, &refusals)});
+        if (refusals.any()) {
+            return fail(kRecordsRefused);
+        }
     }
     if (loads.spans.empty()) {
         return fail("\nThe control span has no span links.");
@@ -84,9 +110,17 @@ void poleloadCommand() {
         acutPrintf("%s", loads.problem.c_str());
         return;
     }
-    for (const PoleLoadLabel& label : poleLoadLabels(loads.spans)) {
-        addTextLabel(label.text, label.position, label.position, label.horizontalMode,
-                     label.verticalMode, label.rotation);
+    const std::vector<PoleLoadLabel> labels = poleLoadLabels(loads.spans);
+    for (std::size_t written = 0; written < labels.size(); ++written) {
+        const PoleLoadLabel& label = labels[written];
+        if (!placeTextLabel(label.text, label.position, label.position, label.horizontalMode,
+                            label.verticalMode, label.rotation)) {
+            acutPrintf(
+                "\nPoleload stopped: the host refused to add a text; %zu of %zu pole-load "
+                "labels were written.",
+                written, labels.size());
+            return;
+        }
     }
 }
 

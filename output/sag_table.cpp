@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "output/text_label.h"
+#include "records/read_refusals.h"
 #include "records/span_result_record.h"
 
 namespace fennimar {
@@ -43,10 +46,11 @@ std::string twoDecimalsText(double value) {
 }
 
 // Column 1: the temperatures of rows 1, 2, ... up to the first at or below absolute zero.
-std::vector<std::string> temperatureColumn(const CatenarySpan& span) {
+std::vector<std::string> temperatureColumn(const CatenarySpan& span, ReadRefusals& refusals) {
     std::vector<std::string> texts;
     for (int row = 1;; ++row) {
-        const std::int32_t temperature = readSpanResultInt(span, row, "cableTemperature");
+        const std::int32_t temperature =
+            readSpanResultInt(span, row, "cableTemperature", &refusals);
         if (temperature <= -273) {
             return texts;
         }
@@ -56,10 +60,10 @@ std::vector<std::string> temperatureColumn(const CatenarySpan& span) {
 
 // A column of reals: rows 1, 2, ... up to the first that is 0.0 or below.
 std::vector<std::string> realColumn(const CatenarySpan& span, std::string_view key,
-                                    std::string (*format)(double)) {
+                                    std::string (*format)(double), ReadRefusals& refusals) {
     std::vector<std::string> texts;
     for (int row = 1;; ++row) {
-        const double value = readSpanResultReal(span, row, key);
+        const double value = readSpanResultReal(span, row, key, &refusals);
         if (value <= 0.0) {
             return texts;
         }
@@ -75,50 +79,66 @@ struct Column {
 };
 
 // Draws the values upward from the bottom row and the heading at the place of the next row;
-// returns the widest value's width (0 when there is none).
-double drawColumn(const Column& column, double x, double bottomY) {
+// the widest value's width (0 when there is none), or nothing when the host refused a text.
+std::optional<double> drawColumn(const Column& column, double x, double bottomY) {
     const double quarterTurn = 2.0 * std::atan(1.0);
     double widest = 0.0;
     for (std::size_t row = 0; row < column.values.size(); ++row) {
         const AcGePoint2d place(x, bottomY + static_cast<double>(row) * kSagTableRowPitch);
-        widest = std::max(widest, addTextLabel(column.values[row], place, place, column.valueMode,
-                                               AcDb::kTextBase, 0.0));
+        const std::optional<double> width = placeTextLabel(column.values[row], place, place,
+                                                           column.valueMode, AcDb::kTextBase, 0.0);
+        if (!width) {
+            return std::nullopt;
+        }
+        widest = std::max(widest, *width);
     }
     const AcGePoint2d headingPlace(
         x, bottomY + static_cast<double>(column.values.size()) * kSagTableRowPitch);
-    addTextLabel(column.heading, headingPlace, headingPlace, AcDb::kTextLeft, column.headingMode,
-                 quarterTurn);
+    if (!placeTextLabel(column.heading, headingPlace, headingPlace, AcDb::kTextLeft,
+                        column.headingMode, quarterTurn)) {
+        return std::nullopt;
+    }
     return widest;
 }
 
 }  // namespace
 
-void drawSagTable(const CatenarySpan& span) {
+SagTableOutcome drawSagTable(const CatenarySpan& span) {
+    ReadRefusals refusals;
+    const std::array<Column, 5> columns = {
+        Column{temperatureColumn(span, refusals), AcDb::kTextRight, "Sag Temperature (F)",
+               AcDb::kTextBase},
+        Column{realColumn(span, "totalCableLength", threeDecimalsText, refusals), AcDb::kTextLeft,
+               "Cable Length (Ft)", AcDb::kTextTop},
+        Column{realColumn(span, "cableTension", threeDecimalsText, refusals), AcDb::kTextLeft,
+               "Sag Tension (lbs)", AcDb::kTextTop},
+        Column{realColumn(span, "spanSag", twoDecimalsText, refusals), AcDb::kTextLeft,
+               "Span Sag (Ft)", AcDb::kTextTop},
+        Column{realColumn(span, "spanApparentSag", twoDecimalsText, refusals), AcDb::kTextLeft,
+               "Span Apparent Sag (Ft)", AcDb::kTextTop},
+    };
+    if (refusals.any()) {
+        return SagTableOutcome::rowsNotRead;
+    }
+
     const AcGePoint2d start = span.catenaryStartXY;
     const AcGePoint2d end = span.catenaryEndXY;
     const double bottomY = std::max(start.y, end.y) + kSagTableOffset;
-
     // The temperatures end at x1 and extend to its left, so their width takes no room.
     const double x1 = start.x + kSagTableOffset;
-    drawColumn({temperatureColumn(span), AcDb::kTextRight, "Sag Temperature (F)", AcDb::kTextBase},
-               x1, bottomY);
-
-    double x = x1 + kSagTableColumnGap;
-    const std::array<Column, 4> realColumns = {
-        Column{realColumn(span, "totalCableLength", threeDecimalsText), AcDb::kTextLeft,
-               "Cable Length (Ft)", AcDb::kTextTop},
-        Column{realColumn(span, "cableTension", threeDecimalsText), AcDb::kTextLeft,
-               "Sag Tension (lbs)", AcDb::kTextTop},
-        Column{realColumn(span, "spanSag", twoDecimalsText), AcDb::kTextLeft, "Span Sag (Ft)",
-               AcDb::kTextTop},
-        Column{realColumn(span, "spanApparentSag", twoDecimalsText), AcDb::kTextLeft,
-               "Span Apparent Sag (Ft)", AcDb::kTextTop},
-    };
-    // Each column starts one gap past the widest value of the one before.
-    for (const Column& column : realColumns) {
-        const double widest = drawColumn(column, x, bottomY);
-        x += widest + kSagTableColumnGap;
+    if (!drawColumn(columns.front(), x1, bottomY)) {
+        return SagTableOutcome::textRefused;
     }
+    // Each column after them starts one gap past the widest value of the one before.
+    double x = x1 + kSagTableColumnGap;
+    for (auto column = std::next(columns.begin()); column != columns.end(); ++column) {
+        const std::optional<double> widest = drawColumn(*column, x, bottomY);
+        if (!widest) {
+            return SagTableOutcome::textRefused;
+        }
+        x += *widest + kSagTableColumnGap;
+    }
+    return SagTableOutcome::drawn;
 }
 
 }  // namespace fennimar

@@ -11,6 +11,14 @@ namespace fennimar {
 double addTextLabel(std::string_view text, const AcGePoint2d& position,
                     const AcGePoint2d& alignmentPoint, AcDb::TextHorzMode horizontalMode,
                     AcDb::TextVertMode verticalMode, double rotation) {
+    return placeTextLabel(text, position, alignmentPoint, horizontalMode, verticalMode, rotation)
+        .value_or(0.0);
+}
+
+std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& position,
+                                     const AcGePoint2d& alignmentPoint,
+                                     AcDb::TextHorzMode horizontalMode,
+                                     AcDb::TextVertMode verticalMode, double rotation) {
     const std::string content(text);
     const AcGePoint3d placed(position.x, position.y, 0.0);
     const AcGePoint3d aligned(alignmentPoint.x, alignmentPoint.y, 0.0);
@@ -30,7 +38,7 @@ double addTextLabel(std::string_view text, const AcGePoint2d& position,
 
     AcDbObjectId labelId;
     if (appendToSpace(textSpaceName(), *label.object(), labelId) != Acad::eOk) {
-        return 0.0;  // closing the pointer deletes the text, which is not resident
+        return std::nullopt;  // closing the pointer deletes the text, which is not resident
     }
     AcDbExtents extents;
     if (label->getGeomExtents(extents) != Acad::eOk) {

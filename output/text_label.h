@@ -2,6 +2,7 @@
 // A single-line text of height 0.1 drawing units: the piece the sag table and the pole-load
 // labels are built from.
 
+#include <optional>
 #include <string_view>
 
 #include "host/acadstrc.h"
@@ -18,5 +19,11 @@ inline constexpr double kLabelHeight = 0.1;
 double addTextLabel(std::string_view text, const AcGePoint2d& position,
                     const AcGePoint2d& alignmentPoint, AcDb::TextHorzMode horizontalMode,
                     AcDb::TextVertMode verticalMode, double rotation);
+
+// As addTextLabel, for callers that must know a refusal: the width, or nothing when the host
+// refused to append the text (then nothing was added).
+[[nodiscard]] std::optional<double> placeTextLabel(
+    std::string_view text, const AcGePoint2d& position, const AcGePoint2d& alignmentPoint,
+    AcDb::TextHorzMode horizontalMode, AcDb::TextVertMode verticalMode, double rotation);
 
 }  // namespace fennimar

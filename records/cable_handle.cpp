@@ -6,7 +6,7 @@
 
 namespace fennimar {
 
-std::optional<AcDbObjectId> findCableByHandle(std::string_view handleText) {
+std::optional<AcDbObjectId> findCableByHandle(std::string_view handleText, ReadRefusals* refusals) {
     const AcDbHandle handle(std::string(handleText).c_str());
     if (handle.isNull()) {
         return std::nullopt;
@@ -22,6 +22,7 @@ std::optional<AcDbObjectId> findCableByHandle(std::string_view handleText) {
     }
     const AcDbEntityPointer entity(id, AcDb::kForRead);
     if (!entity) {
+        noteRefusal(refusals, entity.openStatus());
         return std::nullopt;
     }
     return id;

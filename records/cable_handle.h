@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "host/acdb_ids.h"
+#include "records/read_refusals.h"
 
 namespace fennimar {
 
 // The id of the entity that the hexadecimal handle text names in the working drawing; nothing
 // when the text is not a handle, names no object, or names an object that is not an entity or
-// cannot be opened.
-[[nodiscard]] std::optional<AcDbObjectId> findCableByHandle(std::string_view handleText);
+// cannot be opened (a refused open is noted in `refusals` when given).
+[[nodiscard]] std::optional<AcDbObjectId> findCableByHandle(std::string_view handleText,
+                                                            ReadRefusals* refusals = nullptr);
 
 }  // namespace fennimar

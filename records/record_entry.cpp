@@ -10,9 +10,10 @@ namespace {
 
 // The object's extension dictionary id; the null id when there is none or the object cannot
 // be opened.
-AcDbObjectId extensionDictionaryOf(AcDbObjectId owner) {
+AcDbObjectId extensionDictionaryOf(AcDbObjectId owner, ReadRefusals* refusals) {
     const AcDbObjectPointer<AcDbObject> object(owner, AcDb::kForRead);
     if (!object) {
+        noteRefusal(refusals, object.openStatus());
         return AcDbObjectId::kNull;
     }
     return object->extensionDictionary();
@@ -20,13 +21,15 @@ AcDbObjectId extensionDictionaryOf(AcDbObjectId owner) {
 
 }  // namespace
 
-std::optional<AcDbObjectId> findRecordEntry(AcDbObjectId owner, std::string_view entryName) {
-    const AcDbObjectId dictionaryId = extensionDictionaryOf(owner);
+std::optional<AcDbObjectId> findRecordEntry(AcDbObjectId owner, std::string_view entryName,
+                                            ReadRefusals* refusals) {
+    const AcDbObjectId dictionaryId = extensionDictionaryOf(owner, refusals);
     if (dictionaryId.isNull()) {
         return std::nullopt;
     }
     const AcDbDictionaryPointer dictionary(dictionaryId, AcDb::kForRead);
     if (!dictionary) {
+        noteRefusal(refusals, dictionary.openStatus());
         return std::nullopt;
     }
     AcDbObjectId entryId;
@@ -37,21 +40,24 @@ std::optional<AcDbObjectId> findRecordEntry(AcDbObjectId owner, std::string_view
     return entryId;
 }
 
-bool hasRecordEntry(AcDbObjectId owner, std::string_view entryName) {
-    return findRecordEntry(owner, entryName).has_value();
+bool hasRecordEntry(AcDbObjectId owner, std::string_view entryName, ReadRefusals* refusals) {
+    return findRecordEntry(owner, entryName, refusals).has_value();
 }
 
-ResbufChain copyRecordChain(AcDbObjectId owner, std::string_view entryName) {
-    const std::optional<AcDbObjectId> entryId = findRecordEntry(owner, entryName);
+ResbufChain copyRecordChain(AcDbObjectId owner, std::string_view entryName,
+                            ReadRefusals* refusals) {
+    const std::optional<AcDbObjectId> entryId = findRecordEntry(owner, entryName, refusals);
     if (!entryId) {
         return nullptr;
     }
     const AcDbXrecordPointer xrecord(*entryId, AcDb::kForRead);
     if (!xrecord) {
+        noteRefusal(refusals, xrecord.openStatus());
         return nullptr;
     }
     resbuf* chain = nullptr;
-    if (xrecord->rbChain(&chain) != Acad::eOk) {
+    if (const Acad::ErrorStatus copied = xrecord->rbChain(&chain); copied != Acad::eOk) {
+        noteRefusal(refusals, copied);
         acutRelRb(chain);
         return nullptr;
     }

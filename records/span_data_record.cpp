@@ -61,40 +61,43 @@ Acad::ErrorStatus writeSpanData(const CatenarySpan& span, std::string_view contr
     return writeRecordChain(span.cableObjectId, kSpanDataEntryName, *chain);
 }
 
-std::int32_t readSpanDataInt(const CatenarySpan& span, std::string_view key) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName);
+std::int32_t readSpanDataInt(const CatenarySpan& span, std::string_view key,
+                             ReadRefusals* refusals) {
+    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
     return int16Value(valueOf(chain, key)).value_or(kMissingSpanDataInt);
 }
 
-double readSpanDataReal(const CatenarySpan& span, std::string_view key) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName);
+double readSpanDataReal(const CatenarySpan& span, std::string_view key, ReadRefusals* refusals) {
+    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
     return realValue(valueOf(chain, key)).value_or(kMissingSpanDataReal);
 }
 
-AcGePoint2d readSpanDataPoint(const CatenarySpan& span, std::string_view key) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName);
+AcGePoint2d readSpanDataPoint(const CatenarySpan& span, std::string_view key,
+                              ReadRefusals* refusals) {
+    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
     return pointValue(valueOf(chain, key)).value_or(AcGePoint2d(0.0, 0.0));
 }
 
-std::string readSpanDataText(const CatenarySpan& span, std::string_view key) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName);
+std::string readSpanDataText(const CatenarySpan& span, std::string_view key,
+                             ReadRefusals* refusals) {
+    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
     return textValue(valueOf(chain, key)).value_or(std::string());
 }
 
-double readRightPoleLoad(const CatenarySpan& span) {
-    return readSpanDataReal(span, "rightPoleLoad");
+double readRightPoleLoad(const CatenarySpan& span, ReadRefusals* refusals) {
+    return readSpanDataReal(span, "rightPoleLoad", refusals);
 }
 
-double readLeftPoleLoad(const CatenarySpan& span) {
-    return readSpanDataReal(span, "leftPoleLoad");
+double readLeftPoleLoad(const CatenarySpan& span, ReadRefusals* refusals) {
+    return readSpanDataReal(span, "leftPoleLoad", refusals);
 }
 
-double readRightPoleHorizLoad(const CatenarySpan& span) {
-    return readSpanDataReal(span, "rightPoleHorizLoad");
+double readRightPoleHorizLoad(const CatenarySpan& span, ReadRefusals* refusals) {
+    return readSpanDataReal(span, "rightPoleHorizLoad", refusals);
 }
 
-double readLeftPoleHorizLoad(const CatenarySpan& span) {
-    return readSpanDataReal(span, "leftPoleHorizLoad");
+double readLeftPoleHorizLoad(const CatenarySpan& span, ReadRefusals* refusals) {
+    return readSpanDataReal(span, "leftPoleHorizLoad", refusals);
 }
 
 }  // namespace fennimar

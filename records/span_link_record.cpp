@@ -14,8 +14,9 @@ Acad::ErrorStatus writeSpanLink(const CatenarySpan& span, std::string_view entry
     return writeRecordChain(span.cableObjectId, entryName, *chain);
 }
 
-std::optional<std::string> readSpanLink(const CatenarySpan& span, std::string_view entryName) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, entryName);
+std::optional<std::string> readSpanLink(const CatenarySpan& span, std::string_view entryName,
+                                        ReadRefusals* refusals) {
+    const ResbufChain chain = copyRecordChain(span.cableObjectId, entryName, refusals);
     return textValue(chain.get());
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/catenary_span.h"
 #include "host/acadstrc.h"
+#include "records/read_refusals.h"
 
 namespace fennimar {
 
@@ -18,8 +19,9 @@ Acad::ErrorStatus writeSpanLink(const CatenarySpan& span, std::string_view entry
                                 std::string_view handleText);
 
 // The handle text of the link; nothing when the entry is absent or its first node holds no
-// text.
+// text (or when the host refused to open it, which is noted in `refusals` when given).
 [[nodiscard]] std::optional<std::string> readSpanLink(const CatenarySpan& span,
-                                                      std::string_view entryName);
+                                                      std::string_view entryName,
+                                                      ReadRefusals* refusals = nullptr);
 
 }  // namespace fennimar

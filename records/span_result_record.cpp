@@ -24,13 +24,17 @@ Acad::ErrorStatus writeSpanResult(const CatenarySpan& span, int rowNumber, std::
     return writeRecordChain(span.cableObjectId, spanResultEntryName(rowNumber), *chain);
 }
 
-std::int32_t readSpanResultInt(const CatenarySpan& span, int rowNumber, std::string_view key) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, spanResultEntryName(rowNumber));
+std::int32_t readSpanResultInt(const CatenarySpan& span, int rowNumber, std::string_view key,
+                               ReadRefusals* refusals) {
+    const ResbufChain chain =
+        copyRecordChain(span.cableObjectId, spanResultEntryName(rowNumber), refusals);
     return int16Value(findKeyValue(chain.get(), key)).value_or(kMissingSpanResultInt);
 }
 
-double readSpanResultReal(const CatenarySpan& span, int rowNumber, std::string_view key) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, spanResultEntryName(rowNumber));
+double readSpanResultReal(const CatenarySpan& span, int rowNumber, std::string_view key,
+                          ReadRefusals* refusals) {
+    const ResbufChain chain =
+        copyRecordChain(span.cableObjectId, spanResultEntryName(rowNumber), refusals);
     return realValue(findKeyValue(chain.get(), key)).value_or(kMissingSpanResultReal);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/catenary_span.h"
 #include "host/acadstrc.h"
+#include "records/read_refusals.h"
 
 namespace fennimar {
 
@@ -20,11 +21,13 @@ Acad::ErrorStatus writeSpanResult(const CatenarySpan& span, int rowNumber, std::
                                   double totalCableLength, double cableTension, double spanSag,
                                   double spanApparentSag);
 
-// The 16-bit integer of the key in row k, widened with its sign; -300 when absent.
+// The 16-bit integer of the key in row k, widened with its sign; -300 when absent (or when the
+// host refused to open the row, which is noted in `refusals` when given).
 [[nodiscard]] std::int32_t readSpanResultInt(const CatenarySpan& span, int rowNumber,
-                                             std::string_view key);
-// The real of the key in row k; -300.0 when absent.
+                                             std::string_view key,
+                                             ReadRefusals* refusals = nullptr);
+// The real of the key in row k; -300.0 when absent (or refused, as above).
 [[nodiscard]] double readSpanResultReal(const CatenarySpan& span, int rowNumber,
-                                        std::string_view key);
+                                        std::string_view key, ReadRefusals* refusals = nullptr);
 
 }  // namespace fennimar

@@ -5,11 +5,14 @@
 
 #include "engine/catenary_span.h"
 #include "host/acdb_ids.h"
+#include "records/read_refusals.h"
 
 namespace fennimar {
 
 // Never fails: a cable without a record gives -300 for every integer field, -1.0 for every
-// real field and (0, 0) for both points.
-[[nodiscard]] CatenarySpan spanFromStoredCable(AcDbObjectId cable);
+// real field and (0, 0) for both points. So does a record the host refused to open, which is
+// noted in `refusals` when given.
+[[nodiscard]] CatenarySpan spanFromStoredCable(AcDbObjectId cable,
+                                               ReadRefusals* refusals = nullptr);
 
 }  // namespace fennimar
