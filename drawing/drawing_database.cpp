@@ -646,6 +646,10 @@ void DrawingDatabase::clearFaults() {
     }
 }
 
+bool DrawingDatabase::faultPending(DatabaseFault fault) const {
+    return faults_.at(faultIndex(fault)).has_value();
+}
+
 std::optional<Acad::ErrorStatus> DrawingDatabase::takeFault(DatabaseFault fault) {
     auto& pending = faults_.at(faultIndex(fault));
     if (!pending.has_value()) {

@@ -226,6 +226,8 @@ class DrawingDatabase final : public AcDbDatabase {
     void failNext(DatabaseFault fault, int skip = 0,
                   std::optional<Acad::ErrorStatus> status = std::nullopt);
     void clearFaults();
+    // Whether a fault of that kind is still waiting (its refusal has not happened yet).
+    [[nodiscard]] bool faultPending(DatabaseFault fault) const;
 
   private:
     friend class ::AcDbObject;

@@ -15,7 +15,8 @@ cd "$(dirname "$0")/.."
 build=${1:?usage: fuzz/run_fuzzers.sh BUILD_DIR [SECONDS [LOG_DIR]]}
 seconds=${2:-15}
 logs=${3:-$build/fuzz-logs}
-targets=(dxf_reader script_reader dialog_exchange stored_drawing)
+# FENNIMAR_FUZZ_TARGETS="dxf_reader ..." runs only those.
+read -r -a targets <<< "${FENNIMAR_FUZZ_TARGETS:-dxf_reader script_reader dialog_exchange stored_drawing}"
 
 export FENNIMAR_SOURCE_DIR=$PWD
 # Leaks count as findings; a short malloc history keeps the targets quick.
