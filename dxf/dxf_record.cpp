@@ -64,7 +64,9 @@ std::optional<DxfError> layoutOf(std::span<const DxfTag> tags, RecordLayout& lay
             layout.owner = k;
         } else if (tag.code == kSubclassCode) {
             layout.subclasses.push_back(k);
-        } else if (tag.code == kGroupCode) {
+        } else if (tag.code == kGroupCode && layout.subclasses.empty()) {
+            // Application groups stand in a record's head; past its first subclass marker a
+            // 102 tag is data like any other (an xrecord's, say).
             if (tag.value.empty() || tag.value.front() != '{') {
                 return DxfError{tag.line, "the group \"" + std::string(tag.value.substr(0, 40)) +
                                               "\" is closed before it is opened"};

@@ -43,8 +43,8 @@ class DxfRecordScanner {
     bool hasPending_ = false;
 };
 
-// An application group "{NAME ... }" of a record (102 tags): [begin, end) spans the tags
-// inside, the braces excluded.
+// An application group "{NAME ... }" in the head of a record (102 tags, before the first
+// subclass marker): [begin, end) spans the tags inside, the braces excluded.
 struct ApplicationGroup {
     std::string_view name;  // without the brace, e.g. "ACAD_XDICTIONARY"
     std::size_t begin = 0;

@@ -45,7 +45,8 @@ struct ForeignFile {
 
 // A file of ours with what other programs add: a thumbnail section, a line type and a line
 // weight and extended data on a cable, a width factor and an oblique angle on a text, an
-// extension dictionary entry owned hard, an xrecord with a flat point.
+// extension dictionary entry owned hard, an xrecord with a flat point and a 102 tag among its
+// data.
 ForeignFile foreignFile() {
     DrawingDatabase drawing;
     ForeignFile file;
@@ -68,7 +69,7 @@ ForeignFile foreignFile() {
     const std::size_t dictionary = text.find("  0\nXRECORD\n", objects);
     text.insert(dictionary,
                 "  0\nXRECORD\n  5\nFFF0\n330\n0\n100\nAcDbXrecord\n280\n1\n  1\nflat\n"
-                " 10\n1.5\n 20\n2.5\n");
+                " 10\n1.5\n 20\n2.5\n102\n{data, not a group\n");
     // Keeps the handle seed above the handle given by hand.
     const std::size_t seed = text.find("$HANDSEED\n  5\n") + 14;
     text.replace(seed, text.find('\n', seed) - seed, "FFF1");
