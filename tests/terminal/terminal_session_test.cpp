@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -111,9 +112,8 @@ TEST_F(TerminalSessionTest, TheParametersDialogIsAFormToFillIn) {
         terminal->type(point);
         terminal->press("Enter");
     }
-    ASSERT_TRUE(terminal->waitFor("Pick next control span attachment point: 1.5,2.5"))
-        << terminal->screen();
-    ASSERT_TRUE(terminal->waitFor("Command:")) << terminal->screen();
+    // The design's progress lines scroll the picking out of sight; the prompt comes back.
+    ASSERT_TRUE(terminal->waitForPrompt("Command:")) << terminal->screen();
 
     // QUIT asks about the changes; Yes saves them.
     terminal->type("QUIT");
@@ -123,7 +123,16 @@ TEST_F(TerminalSessionTest, TheParametersDialogIsAFormToFillIn) {
     terminal->type("y");
     terminal->press("Enter");
     EXPECT_EQ(exitCode(), "0\n");
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "line.dxf"));
+    // The two cables are in the drawing: entities "0 / LWPOLYLINE".
+    std::istringstream drawing(readFile(folder_ / "line.dxf"));
+    std::string code;
+    std::string value;
+    int cables = 0;
+    while (std::getline(drawing, code) && std::getline(drawing, value)) {
+        cables += code.find_first_not_of(' ') == code.size() - 1 && code.back() == '0' &&
+                  value == "LWPOLYLINE";
+    }
+    EXPECT_EQ(cables, 2);
 }
 
 TEST_F(TerminalSessionTest, EscCancelsEnterRepeatsAndHelpShowsTheContents) {

@@ -96,6 +96,24 @@ class TmuxSession {
         return false;
     }
 
+    // Waits until the prompt row (the last row that is not empty) starts with the text.
+    [[nodiscard]] bool waitForPrompt(const std::string& text, std::chrono::milliseconds patience =
+                                                                  std::chrono::seconds(30)) const {
+        const auto end = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < end) {
+            std::string shown = screen();
+            while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) {
+                shown.pop_back();
+            }
+            const std::size_t start = shown.rfind('\n');
+            if (shown.compare(start == std::string::npos ? 0 : start + 1, text.size(), text) == 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     // The row of the screen that holds the text, or empty.
     [[nodiscard]] std::string rowWith(const std::string& text) const {
         const std::string shown = screen();
