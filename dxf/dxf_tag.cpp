@@ -143,7 +143,9 @@ bool DxfTagScanner::readLine(std::string_view& line) {
     ++line_;
     position_ = found == nullptr ? text_.size() : end + 1;
     std::size_t length = end - start;
-    if (length > 0 && text_[start + length - 1] == '\r') {
+    // The line end is "\n" or "\r\n"; carriage returns before it are never part of a value
+    // (a writer would not give them back), so all of them go.
+    while (length > 0 && text_[start + length - 1] == '\r') {
         --length;
     }
     if (length > kMaxLineBytes) {

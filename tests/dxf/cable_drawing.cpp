@@ -13,7 +13,7 @@ namespace {
 template <class T>
 T* openAs(DrawingDatabase& drawing, AcDbObjectId id, AcDb::OpenMode mode) {
     AcDbObject* object = nullptr;
-    if (drawing.open(object, id, mode) != Acad::eOk) {
+    if (drawing.open(object, id, mode) != Acad::eOk || object == nullptr) {
         throw std::runtime_error("cannot open an object");
     }
     auto* typed = dynamic_cast<T*>(object);

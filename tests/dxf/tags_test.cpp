@@ -43,6 +43,8 @@ TEST(DxfTags, LinesBecomeTagsWithTheLineOfTheirGroupCode) {
     EXPECT_EQ(tags[1].line, 3U);
     EXPECT_EQ(tags[2].code, 999);
     EXPECT_EQ(tags[2].value, "  a comment  ");  // values keep their spaces
+    // Carriage returns at the end of a line are the line end's, however many.
+    EXPECT_EQ(scanAll("  1\nvalue\r\r\r\n").at(0).value, "value");
 }
 
 TEST(DxfTags, FaultsNameTheirLine) {
