@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/block_names.h"
 #include "drawing/foreign_content.h"
 #include "dxf/dxf_model.h"
 #include "dxf/dxf_record.h"
@@ -538,7 +539,7 @@ class DrawingReader {
         } else if (sameBlockName(name, ACDB_PAPER_SPACE)) {
             db_->setPaperSpaceId(id);
         }
-        blockRecords_.emplace_back(name, id);
+        blockRecords_.emplace(blockNameKey(name), id);
         keepTemplate(id, parsed.needsTemplate, tags);
         return linkExtensionDictionary(id, parsed.head.extensionDictionary,
                                        parsed.head.extensionDictionaryLine);
@@ -547,12 +548,8 @@ class DrawingReader {
     // ---- Blocks --------------------------------------------------------------------------
 
     AcDbObjectId blockRecordNamed(std::string_view name) const {
-        for (const auto& [recordName, id] : blockRecords_) {
-            if (sameBlockName(recordName, name)) {
-                return id;
-            }
-        }
-        return AcDbObjectId::kNull;
+        const auto found = blockRecords_.find(blockNameKey(name));
+        return found == blockRecords_.end() ? AcDbObjectId::kNull : found->second;
     }
 
     bool readBlocks() {
@@ -942,7 +939,7 @@ class DrawingReader {
     std::uint64_t highestHandle_ = 0;
     std::unordered_map<std::uint64_t, std::size_t> handleLines_;
     std::map<std::string, AcDbObjectId, std::less<>> styles_;
-    std::vector<std::pair<std::string, AcDbObjectId>> blockRecords_;
+    std::unordered_map<std::string, AcDbObjectId> blockRecords_;  // by blockNameKey
     std::set<AcDbObjectId> blockBegun_;
     std::vector<ExtensionDictionaryReference> extensionDictionaries_;
     AcDbObjectId lastMainEntity_;
