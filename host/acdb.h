@@ -299,6 +299,9 @@ Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mod
     if (status != Acad::eOk) {
         return status;
     }
+    if (opened == nullptr) {
+        return Acad::eNullObjectPointer;
+    }
     object = dynamic_cast<T*>(opened);
     if (object == nullptr) {
         opened->close();

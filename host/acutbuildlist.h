@@ -45,8 +45,10 @@ bool setValue(resbuf& node, const Value& value) {
                                  std::is_same_v<std::remove_cv_t<std::remove_pointer_t<
                                                     std::decay_t<Value>>>,
                                                 double>) {
-                if (value == nullptr) {
-                    return false;
+                if constexpr (std::is_pointer_v<Plain>) {
+                    if (value == nullptr) {
+                        return false;
+                    }
                 }
                 node.resval.rpoint[0] = value[0];
                 node.resval.rpoint[1] = value[1];

@@ -12,7 +12,7 @@ if ((jobs > 8)); then jobs=8; fi
 build=build/release
 # Warnings are made errors in the test build (scripts/test.sh); the optimiser's extra warnings
 # need not stop a user's build.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFENNIMAR_WERROR=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target fennimar -j "$jobs"
 
 mkdir -p out

@@ -60,23 +60,23 @@ using LayerColours = std::map<std::string, int, std::less<>>;
 
 // Adds the layers of a run of tags holding whole records ("0 LAYER" ... up to the next 0 tag).
 void addLayerRecords(const RawTags& tags, LayerColours& colours) {
-    std::optional<std::string> name;
+    std::string name;  // empty until the record names its layer
     double colour = 0.0;
     bool hasColour = false;
     bool inLayer = false;
     const auto finish = [&] {
-        if (inLayer && name && hasColour) {
+        if (inLayer && !name.empty() && hasColour) {
             // A negative colour marks a layer that is off; it keeps its colour.
-            colours.emplace(*name, static_cast<int>(std::fabs(colour)));
+            colours.emplace(name, static_cast<int>(std::fabs(colour)));
         }
-        name.reset();
+        name.clear();
         hasColour = false;
     };
     for (const RawTag& tag : tags) {
         if (tag.code == 0) {
             finish();
             inLayer = upperCase(tag.value) == "LAYER";
-        } else if (inLayer && tag.code == 2 && !name) {
+        } else if (inLayer && tag.code == 2 && name.empty()) {
             name = upperCase(tag.value);
         } else if (inLayer && tag.code == 62 && !hasColour) {
             if (const std::optional<double> value = realOf(tag.value)) {
