@@ -118,6 +118,7 @@ class DrawingReader {
             const std::string_view type = records_.type();
             if (type == "EOF") {
                 sawEnd = true;
+                endLine_ = records_.line();
                 break;
             }
             if (type != "SECTION") {
@@ -155,7 +156,9 @@ class DrawingReader {
                         "the file ends before its end marker (EOF); it is truncated");
         }
         if (!sawHeader_) {
-            return fail(0, "the file holds no drawing header");
+            return fail(endLine_,
+                        "the drawing ends without a header; only drawings of release "
+                        "2000 (AC1015) or later can be read");
         }
         return true;
     }
@@ -884,9 +887,9 @@ class DrawingReader {
 
     bool finish() {
         if (db_->blockTableId().isNull()) {
-            return fail(0,
-                        "the drawing has no block table (BLOCK_RECORD); only drawings of "
-                        "release 2000 (AC1015) or later can be read");
+            return fail(endLine_,
+                        "the drawing ends without a block table (BLOCK_RECORD); only "
+                        "drawings of release 2000 (AC1015) or later can be read");
         }
         for (const ExtensionDictionaryReference& reference : extensionDictionaries_) {
             const AcDbObject* object = db_->peek(reference.dictionary);
@@ -934,6 +937,7 @@ class DrawingReader {
     DxfError error_;
     std::set<std::string> sections_;
     bool sawHeader_ = false;
+    std::size_t endLine_ = 0;  // the line of the end marker
     int release_ = 0;
     std::uint64_t handleSeed_ = 0;
     std::uint64_t highestHandle_ = 0;

@@ -228,6 +228,22 @@ const std::vector<BadFile>& badFiles() {
              return text;
          },
          "a LAYER belongs in the tables section"},
+        {"no block table",
+         [](const std::string& valid, std::size_t& line) {
+             // The tables section goes, and the blocks and entities that stand on it.
+             const std::size_t tables = valid.find("  0\nSECTION\n  2\nTABLES\n");
+             const std::size_t objects = valid.find("  0\nSECTION\n  2\nOBJECTS\n");
+             std::string text = valid.substr(0, tables) + valid.substr(objects);
+             line = lineAt(text, text.rfind("  0\nEOF\n"));
+             return text;
+         },
+         "the drawing ends without a block table (BLOCK_RECORD)"},
+        {"only an end marker",
+         [](const std::string&, std::size_t& line) {
+             line = 1;
+             return std::string("  0\nEOF\n");
+         },
+         "the drawing ends without a header"},
         {"a 50 MB line",
          [](const std::string& valid, std::size_t& line) {
              std::string text = valid;
