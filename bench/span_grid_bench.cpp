@@ -4,12 +4,14 @@
 // height difference 0 to the span length, and the temperature and sag-table settings designers
 // use. The design runs through designLine with an output that only keeps the rows it is given.
 //
-// First the grid is swept, each design timed once, and the slowest designs are listed with what
-// their searches printed (every 100th pass of a search prints a progress line, so the counts
-// tell how long the searches ran). Then the slowest design and a typical one are benchmarked.
+// First the grid is swept: each design is timed once in a child process, which is stopped when
+// it runs longer than the time allowed (5 s), and the designs that did not finish and the
+// slowest that did are listed with what their searches printed (every 100th pass of a search
+// prints a progress line, so the counts tell how long the searches ran). Then the slowest design
+// that finished and a typical one are benchmarked.
 //
-// Run: span_grid_bench [--benchmark_filter=...]; "--sweep-only" lists the slowest and ends;
-// "--trace" names each design on standard error before it runs.
+// Run: span_grid_bench [--benchmark_filter=...] [--allowed-seconds=S]; "--sweep-only" lists
+// and ends; "--trace" names each design on standard error before it runs.
 
 #include <benchmark/benchmark.h>
 
@@ -17,10 +19,16 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "commands/design/line_design.h"
 #include "transcript/print_sink.h"
@@ -121,22 +129,7 @@ struct Printed {
     long passLimitLines = 0;
 };
 
-Printed* counting = nullptr;
-
-void countLine(std::string_view text) {
-    if (counting == nullptr) {
-        return;
-    }
-    if (text.starts_with("\nAttach point")) {
-        ++counting->lowPointLines;
-    } else if (text.starts_with("\niteration")) {
-        ++counting->tensionLines;
-    } else if (text.starts_with("\nCable length difference")) {
-        ++counting->passLimitLines;
-    }
-}
-
-// The control span (left support higher), alone on the line.
+// The control span (left support higher), alone on the line; the number of its rows.
 std::size_t design(const GridSpan& grid) {
     const SpanParameters parameters = parametersOf(grid);
     const AcGePoint2d left(0.0, grid.heightDifference / parameters.yScaleFeetperInch);
@@ -164,6 +157,7 @@ std::vector<GridSpan> grid() {
 
 struct Timed {
     GridSpan span;
+    bool finished = false;  // within the time allowed
     double seconds = 0.0;
     std::size_t rows = 0;
     Printed printed;
@@ -177,37 +171,102 @@ std::string describe(const GridSpan& span) {
     return text;
 }
 
-std::vector<Timed> sweep(bool trace) {
+// What a design run in a child process sends back.
+struct ChildReport {
+    double seconds = 0.0;
+    std::size_t rows = 0;
+    Printed printed;
+};
+
+// Times one design in a child process, which is ended when it runs longer than the time
+// allowed: a design whose searches run for hours must not stop the sweep.
+Timed timeInChild(const GridSpan& span, double allowedSeconds) {
+    Timed timed{span, false, allowedSeconds, 0, {}};
+    int channel[2] = {-1, -1};
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("fork");
+        std::exit(1);
+    }
+    if (child == 0) {
+        close(channel[0]);
+        ChildReport report;
+        const fennimar::ScopedPrintSink counting([&report](std::string_view text) {
+            if (text.starts_with("\nAttach point")) {
+                ++report.printed.lowPointLines;
+            } else if (text.starts_with("\niteration")) {
+                ++report.printed.tensionLines;
+            } else if (text.starts_with("\nCable length difference")) {
+                ++report.printed.passLimitLines;
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        report.rows = design(span);
+        report.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool sent =
+            write(channel[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    pollfd waiting{channel[0], POLLIN, 0};
+    const int ready = poll(&waiting, 1, static_cast<int>(allowedSeconds * 1000.0));
+    ChildReport report;
+    if (ready == 1 &&
+        read(channel[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
+        timed.finished = true;
+        timed.seconds = report.seconds;
+        timed.rows = report.rows;
+        timed.printed = report.printed;
+    } else {
+        kill(child, SIGKILL);
+    }
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return timed;
+}
+
+void printTimed(const Timed& entry) {
+    if (entry.finished) {
+        std::printf(
+            "  %10.3f ms  %3zu rows  progress lines: %6ld low point, %4ld tension, %ld "
+            "pass limit | %s\n",
+            entry.seconds * 1e3, entry.rows, entry.printed.lowPointLines,
+            entry.printed.tensionLines, entry.printed.passLimitLines, describe(entry.span).c_str());
+    } else {
+        std::printf("  > %.0f s (stopped) | %s\n", entry.seconds, describe(entry.span).c_str());
+    }
+}
+
+std::vector<Timed> sweep(bool trace, double allowedSeconds) {
     using Clock = std::chrono::steady_clock;
     std::vector<Timed> timed;
     const Clock::time_point begin = Clock::now();
     for (const GridSpan& span : grid()) {
-        Timed entry{span, 0.0, 0, {}};
         if (trace) {
             std::fprintf(stderr, "%s\n", describe(span).c_str());
         }
-        counting = &entry.printed;
-        const Clock::time_point start = Clock::now();
-        entry.rows = design(span);
-        entry.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        counting = nullptr;
-        if (entry.seconds > 1.0) {
-            std::fprintf(stderr, "  slow: %.1f s | %s\n", entry.seconds, describe(span).c_str());
-        }
-        timed.push_back(entry);
+        timed.push_back(timeInChild(span, allowedSeconds));
     }
     const double total = std::chrono::duration<double>(Clock::now() - begin).count();
-    std::sort(timed.begin(), timed.end(),
-              [](const Timed& a, const Timed& b) { return a.seconds > b.seconds; });
-    std::printf("Swept %zu designs in %.2f s; median %.3f ms; the slowest:\n", timed.size(), total,
-                timed[timed.size() / 2].seconds * 1e3);
-    for (std::size_t k = 0; k < 10 && k < timed.size(); ++k) {
-        const Timed& entry = timed[k];
-        std::printf(
-            "  %9.3f ms  %3zu rows  progress lines: %5ld low point, %4ld tension, %ld "
-            "pass limit  | %s\n",
-            entry.seconds * 1e3, entry.rows, entry.printed.lowPointLines,
-            entry.printed.tensionLines, entry.printed.passLimitLines, describe(entry.span).c_str());
+    std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) {
+        return a.finished != b.finished ? !a.finished : a.seconds > b.seconds;
+    });
+    const auto unfinished = static_cast<std::size_t>(
+        std::count_if(timed.begin(), timed.end(), [](const Timed& t) { return !t.finished; }));
+    std::printf("Swept %zu designs in %.1f s, each allowed %.0f s; %zu did not finish:\n",
+                timed.size(), total, allowedSeconds, unfinished);
+    for (std::size_t k = 0; k < unfinished; ++k) {
+        printTimed(timed[k]);
+    }
+    std::printf("The slowest that finished (median %.3f ms):\n",
+                timed[unfinished + (timed.size() - unfinished) / 2].seconds * 1e3);
+    for (std::size_t k = unfinished; k < unfinished + 10 && k < timed.size(); ++k) {
+        printTimed(timed[k]);
     }
     std::fflush(stdout);
     return timed;
@@ -225,24 +284,40 @@ void designSpan(benchmark::State& state, GridSpan span) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fennimar::ScopedPrintSink quiet(countLine);
+    const fennimar::ScopedPrintSink quiet([](std::string_view /*text*/) {});
     bool sweepOnly = false;
     bool trace = false;
-    for (int i = 1; i < argc; ++i) {
-        sweepOnly = sweepOnly || std::string_view(argv[i]) == "--sweep-only";
-        trace = trace || std::string_view(argv[i]) == "--trace";
+    double allowedSeconds = 5.0;
+    std::vector<char*> benchmarkArguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--sweep-only") {
+            sweepOnly = true;
+        } else if (argument == "--trace") {
+            trace = true;
+        } else if (argument.starts_with("--allowed-seconds=")) {
+            allowedSeconds = std::atof(argv[i] + argument.find('=') + 1);
+        } else {
+            benchmarkArguments.push_back(argv[i]);
+        }
     }
-    const std::vector<Timed> timed = sweep(trace);
+    const std::vector<Timed> timed = sweep(trace, allowedSeconds);
     if (sweepOnly) {
         return 0;
     }
     const GridSpan typical{1.2, 1000.0, 300.0, 15.0, 0};
     benchmark::RegisterBenchmark("designSpan/typical", designSpan, typical)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("designSpan/slowest", designSpan, timed.front().span)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    const auto slowestFinished =
+        std::find_if(timed.begin(), timed.end(), [](const Timed& entry) { return entry.finished; });
+    if (slowestFinished != timed.end()) {
+        benchmark::RegisterBenchmark("designSpan/slowest_finished", designSpan,
+                                     slowestFinished->span)
+            ->Unit(benchmark::kMillisecond);
+    }
+    int benchmarkArgc = static_cast<int>(benchmarkArguments.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
+    if (benchmark::ReportUnrecognizedArguments(benchmarkArgc, benchmarkArguments.data())) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
