@@ -94,6 +94,14 @@ void CatenarySpan::solveLowPoint(double tension) {
             best = current;
             bestError = error;
         }
+        // Heights that overflow at mid-span, the first trial, overflow at every trial distance
+        // (one support always lies at least half the span from the trial low point): no trial
+        // can match, and the search would only run to its pass bound. The tension search can
+        // try such tensions on a short span.
+        if (passesMade == 0 &&
+            (std::isinf(current.leftHeight) || std::isinf(current.rightHeight))) {
+            break;
+        }
         // Stuck: the step no longer moves x (a height difference below what x can resolve, or
         // two supports above one another), or a degenerate span that never matches.
         if (x + step == x || passesMade >= kPassBound) {

@@ -178,4 +178,16 @@ TEST(SolveLowPoint, NeverMatchingHeightsEndAtThePassBound) {
               0U);
 }
 
+// A tension so low for the span that the heights overflow at mid-span overflows at every other
+// distance too: the search ends at once, keeping the mid-span distance, instead of running to
+// its pass bound (which took seconds at every trial of a tension search).
+TEST(SolveLowPoint, HeightsOverflowingAtMidSpanEndAtOnce) {
+    CatenarySpan span = makeSpan({0.0, 1.0}, {20.0, 0.0}, 1e-3);
+    const engine_test::PrintCalls printed;
+    span.solveLowPoint(1e-3);
+    EXPECT_EQ(span.leftSupportDistance, 10.0);
+    EXPECT_EQ(span.rightSupportDistance, 10.0);
+    EXPECT_TRUE(printed.calls().empty());
+}
+
 }  // namespace
