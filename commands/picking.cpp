@@ -1,6 +1,7 @@
 #include "commands/picking.h"
 
 #include "host/aced.h"
+#include "host/acutprintf.h"
 
 namespace fennimar {
 
@@ -30,6 +31,11 @@ PickOutcome pickAttachmentPoints(AttachmentPointList& list, std::string_view nou
 
     const std::string nextPrompt = "\nPick next " + nounText + (untilExit ? "(eXit):" : ":");
     for (int picked = 1;; ++picked) {
+        if (picked >= kMaxPickedPoints) {
+            acutPrintf("\nNo more than %d %ss can be picked; the line ends at the last one.",
+                       kMaxPickedPoints, nounText.c_str());
+            break;
+        }
         if (untilExit) {
             acedInitGet(RSG_NONULL, "eXit");
         } else if (picked >= count) {

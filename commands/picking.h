@@ -21,6 +21,11 @@ struct PickOutcome {
     std::string pick;
 };
 
+// The most points one use of pickAttachmentPoints takes, so that a script or a stuck input
+// device cannot grow a line without bound: at this many the pole line ends as at "eXit", with a
+// message.
+inline constexpr int kMaxPickedPoints = 100000;
+
 // Asks for the points and appends the x and y of each to the list, in the order picked. A count
 // of -1 asks until the user types the keyword "eXit" (or X) or cancels at a "Pick next" prompt,
 // which keeps the points picked so far; a count of 2 or more asks exactly that many; 0 or 1 asks

@@ -1,5 +1,6 @@
 #include "commands/sag_command.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -16,6 +17,9 @@
 namespace fennimar {
 
 namespace {
+
+// The most sag-table rows one run stores in all (rows per cable times cables).
+constexpr std::int64_t kMaxStoredRows = 1000000;
 
 // Says why picking ended the command; false when it did.
 bool pickedAll(const PickOutcome& outcome) {
@@ -57,6 +61,16 @@ void sagCommand() {
         acutPrintf("%s",
                    "\nSag ended: two neighbouring poleline attachment points have the same x; "
                    "nothing was drawn.");
+        return;
+    }
+    // Every cable stores every sag-table row: the line's records must fit in memory.
+    const std::int64_t storedRows =
+        static_cast<std::int64_t>(sagTableTemperatures(parameters).size()) * polePoints.count();
+    if (storedRows > kMaxStoredRows) {
+        acutPrintf(
+            "\nSag ended: the line's cables would store %lld sag-table rows, more than %lld; "
+            "nothing was drawn.",
+            static_cast<long long>(storedRows), static_cast<long long>(kMaxStoredRows));
         return;
     }
     const AcGePoint2d controlEnd = controlPoints.takeLast();

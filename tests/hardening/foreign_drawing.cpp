@@ -1,0 +1,173 @@
+#include "tests/hardening/foreign_drawing.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "dxf/drawing_file.h"
+#include "tests/dxf/drawing_compare.h"
+#include "tests/hardening/hardening_host.h"
+
+namespace fennimar::hardening {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+std::string quoted(const fs::path& path) {
+    std::string text = "'";
+    for (const char c : path.string()) {
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return text + "'";
+}
+
+// Runs a shell command; its exit status, and what it printed in output.
+int run(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), got);
+    }
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// CTest runs each test in a process of its own, several at once: every process makes its shared
+// drawings in a folder of its own, and removes it at its end.
+class SharedFolder {
+  public:
+    SharedFolder() : path_(freshFolder("shared-" + std::to_string(::getpid()))) {}
+    ~SharedFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    SharedFolder(SharedFolder&&) = delete;
+    SharedFolder& operator=(SharedFolder&&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+const fs::path& sharedFolder() {
+    static const SharedFolder folder;
+    return folder.path();
+}
+
+}  // namespace
+
+const std::vector<std::string> kDesignLines = {"Sag",     "sagTableHighTemperature=68",
+                                               "OK",      "1,2",
+                                               "2.5,2.2", "4,1.9",
+                                               "5.5,2.1", "X",
+                                               "2.5,2.2", "4,1.9"};
+
+fs::path freshFolder(const std::string& name) {
+    const fs::path folder = binaryDir() / "test-output" / "hardening" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+bool ezdxfPresent() {
+    static const bool present = [] {
+        std::string output;
+        return run(std::string(kPython) + " -c 'import ezdxf'", output) == 0;
+    }();
+    return present;
+}
+
+const fs::path& foreignDrawing() {
+    static const fs::path path = []() -> fs::path {
+        if (!ezdxfPresent()) {
+            return {};
+        }
+        const fs::path made = sharedFolder() / "ezdxf.dxf";
+        std::string output;
+        const fs::path script = sourceDir() / "tests" / "dxf" / "ezdxf_make_drawing.py";
+        if (run(std::string(kPython) + " " + quoted(script) + " " + quoted(made), output) != 0) {
+            ADD_FAILURE() << "ezdxf could not write the drawing: " << output;
+            return {};
+        }
+        return made;
+    }();
+    return path;
+}
+
+const fs::path& designedDrawing() {
+    static const fs::path path = []() -> fs::path {
+        if (foreignDrawing().empty()) {
+            return {};
+        }
+        HardeningHost designer(readDrawing(foreignDrawing()));
+        designer.run(kDesignLines);
+        const fs::path made = sharedFolder() / "designed.dxf";
+        const SaveResult saved = saveDrawing(designer.drawing(), made);
+        if (!saved) {
+            ADD_FAILURE() << saved.error;
+            return {};
+        }
+        return made;
+    }();
+    return path;
+}
+
+std::unique_ptr<DrawingDatabase> readDrawing(const fs::path& path) {
+    DxfReadResult read = openDrawing(path);
+    EXPECT_TRUE(read) << read.error;
+    return read ? std::move(read.drawing) : std::make_unique<DrawingDatabase>();
+}
+
+std::vector<std::string> losses(const DrawingDatabase& before, const DrawingDatabase& after) {
+    return testing::differences(before, after);
+}
+
+std::string ezdxfLosses(const fs::path& original, const fs::path& saved) {
+    std::string output;
+    const fs::path script = sourceDir() / "tests" / "dxf" / "ezdxf_compare.py";
+    const int status = run(
+        std::string(kPython) + " " + quoted(script) + " " + quoted(original) + " " + quoted(saved),
+        output);
+    return status == 0 ? std::string() : output;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace fennimar::hardening
