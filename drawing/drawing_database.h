@@ -124,6 +124,17 @@ class DrawingDatabase final : public AcDbDatabase {
         return dynamic_cast<const T*>(peek(id));
     }
 
+    // The chain an xrecord stores, itself rather than the copy rbChain gives (nullptr when it
+    // is empty), for the DXF writer.
+    [[nodiscard]] static const resbuf* storedChain(const AcDbXrecord& xrecord) {
+        return xrecord.chain_.get();
+    }
+    // Gives an xrecord the chain to store, as setFromRbChain stores a copy, for the DXF reader
+    // that has just made the chain. Every node must be of a known kind with its text set.
+    static void adoptChain(AcDbXrecord& xrecord, ResbufChain chain) {
+        xrecord.chain_ = std::move(chain);
+    }
+
     // Every object in the order of creation (the order in which each was added), erased ones
     // included; bare handles are not objects and are not listed.
     [[nodiscard]] const std::vector<AcDbObjectId>& objectsInCreationOrder() const {

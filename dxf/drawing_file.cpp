@@ -196,6 +196,7 @@ SaveResult saveDrawing(const DrawingDatabase& drawing, const std::filesystem::pa
     ::fchmod(file.get(), exists ? (target.st_mode & 07777) : kNewFileMode);
 
     int writeError = 0;
+    off_t writtenBytes = 0;
     const DxfWriteResult written = writeDxf(drawing, [&](std::string_view bytes) {
         if (!allowed(SaveStep::write)) {
             writeError = EIO;
@@ -205,6 +206,11 @@ SaveResult saveDrawing(const DrawingDatabase& drawing, const std::filesystem::pa
             writeError = errno;
             return false;
         }
+        // The disk starts on each piece while the next is made, so that the sync at the end
+        // waits only for the last.
+        ::sync_file_range(file.get(), writtenBytes, static_cast<off_t>(bytes.size()),
+                          SYNC_FILE_RANGE_WRITE);
+        writtenBytes += static_cast<off_t>(bytes.size());
         return true;
     });
     if (!written.ok) {

@@ -867,7 +867,7 @@ class DrawingReader {
             if (outcome == ParseOutcome::modelled) {
                 auto xrecord = std::make_unique<AcDbXrecord>();
                 if (chain) {
-                    xrecord->setFromRbChain(*chain);
+                    DrawingDatabase::adoptChain(*xrecord, std::move(chain));
                 }
                 AcDbObjectId id;
                 if (!noteHandle(head.handle, head.handleLine) ||

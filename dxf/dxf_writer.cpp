@@ -149,17 +149,31 @@ class DrawingWriter {
         return {};
     }
 
+    // One walk over every object: what the sections write, in the order of creation, and the
+    // parts of entities and table heads. The sections then visit only their own objects.
     void index() {
         for (const AcDbObjectId id : db_.objectsInCreationOrder()) {
             const AcDbObject* object = db_.peek(id);
             if (object == nullptr || object->isErased()) {
                 continue;
             }
-            if (!object->ownerId().isNull()) {
+            const auto* entity = dynamic_cast<const AcDbEntity*>(object);
+            const auto* foreign = dynamic_cast<const ForeignObject*>(object);
+            if (!object->ownerId().isNull() && (entity != nullptr || foreign != nullptr)) {
                 children_[object->ownerId().serial()].push_back(id);
             }
             if (isTableHead(*object)) {
                 tablesPresent_.insert(tableNameOf(dynamic_cast<const ForeignObject&>(*object)));
+                tableObjects_.push_back(id);
+            } else if (id == db_.blockTableId()) {
+                tableObjects_.push_back(id);
+            }
+            if (entity != nullptr && (entity->ownerId() == db_.modelSpaceId() ||
+                                      entity->ownerId() == db_.paperSpaceId())) {
+                layoutEntities_.push_back(id);
+            }
+            if (entity == nullptr && id != db_.namedObjectsDictionaryId()) {
+                otherObjects_.push_back(id);
             }
             if (const auto* style = dynamic_cast<const ForeignObject*>(object);
                 style != nullptr && style->typeName() == "STYLE") {
@@ -367,11 +381,8 @@ class DrawingWriter {
         for (const auto& [table, first] : plan_.tables) {
             writeStandardTable(w_, table, first, plan_.links);
         }
-        for (const AcDbObjectId id : db_.objectsInCreationOrder()) {
+        for (const AcDbObjectId id : tableObjects_) {
             const AcDbObject* object = db_.peek(id);
-            if (object == nullptr || object->isErased()) {
-                continue;
-            }
             if (isTableHead(*object)) {
                 const auto& table = dynamic_cast<const ForeignObject&>(*object);
                 const std::string name = tableNameOf(table);
@@ -467,16 +478,9 @@ class DrawingWriter {
     bool writeEntities() {
         w_.raw(0, "SECTION");
         w_.raw(2, "ENTITIES");
-        for (const AcDbObjectId id : db_.objectsInCreationOrder()) {
-            const auto* entity = db_.peekAs<AcDbEntity>(id);
-            if (entity == nullptr || entity->isErased()) {
-                continue;
-            }
-            if (entity->ownerId() == db_.modelSpaceId() ||
-                entity->ownerId() == db_.paperSpaceId()) {
-                if (!writeEntityTree(id)) {
-                    return false;
-                }
+        for (const AcDbObjectId id : layoutEntities_) {
+            if (!writeEntityTree(id)) {
+                return false;
             }
         }
         w_.raw(0, "ENDSEC");
@@ -664,13 +668,8 @@ class DrawingWriter {
     bool writeXrecordObject(const AcDbXrecord& xrecord) {
         const AcDbObjectId id = xrecord.objectId();
         if (segmentOf(db_.preservedTags(id), "XRECORD").empty()) {
-            resbuf* head = nullptr;
-            if (xrecord.rbChain(&head) != Acad::eOk) {
-                error_ = "the xrecord " + db_.handleOf(id).text() + " cannot be read";
-                return false;
-            }
-            const ResbufChain chain(head);
-            dxf::writeXrecord(w_, WriteHead{headOf(xrecord), nullptr}, chain.get());
+            dxf::writeXrecord(w_, WriteHead{headOf(xrecord), nullptr},
+                              DrawingDatabase::storedChain(xrecord));
             return true;
         }
         XrecordValues values;
@@ -706,9 +705,9 @@ class DrawingWriter {
             writeDictionaryObject(*rootDictionary, extra);
         }
         writeStandardObjects(root);
-        for (const AcDbObjectId id : db_.objectsInCreationOrder()) {
+        for (const AcDbObjectId id : otherObjects_) {
             const AcDbObject* object = db_.peek(id);
-            if (id == rootId || object == nullptr || object->isErased() || !ownersLive(*object)) {
+            if (!ownersLive(*object)) {
                 continue;
             }
             if (const auto* dictionary = dynamic_cast<const AcDbDictionary*>(object)) {
@@ -762,6 +761,9 @@ class DrawingWriter {
     ParseContext context_;
     std::string error_;
     std::unordered_map<std::uint64_t, std::vector<AcDbObjectId>> children_;
+    std::vector<AcDbObjectId> tableObjects_;    // table heads and the block table
+    std::vector<AcDbObjectId> layoutEntities_;  // of model space and paper space
+    std::vector<AcDbObjectId> otherObjects_;    // neither entities nor the root dictionary
     std::set<std::string> tablesPresent_;
     std::set<std::string> styleNames_;
     std::unordered_map<std::uint64_t, std::string> styleOf_;

@@ -219,6 +219,7 @@ public:
     Acad::ErrorStatus setFromRbChain(const resbuf& chain, AcDbDatabase* auxDb = nullptr);
 
 private:
+    friend class fennimar::DrawingDatabase;
     ResbufChain chain_;
 };
 
