@@ -308,5 +308,37 @@ TEST(StoppedDesign, ShowsHowFarItGotAndNoCommandTakesItForFinished) {
         << transcript;
 }
 
+// A design stopped before the control span's span data was stored: the control cable has its
+// rows only. Sagtable draws them and says that the design did not finish; Poleload and SpanData
+// find no span data.
+TEST(StoppedDesign, RowsWithoutSpanDataAreDrawnWithANote) {
+    if (!ezdxfPresent()) {
+        GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    }
+    HardeningHost host(readDrawing(foreignDrawing()));
+    host.drawing().failNext(DatabaseFault::setAt, kRows);  // the control span's span data
+    host.run(kDesignLines);
+    host.drawing().clearFaults();
+    ASSERT_NE(host.transcript().find("\nSag stopped: could not store the span data with cable AC."),
+              std::string::npos);
+
+    host.host.transcript().clear();
+    host.run({"Sagtable", "2.5,2.2", "Poleload", "2.5,2.2", "SpanData", "2.5,2.2"});
+    const std::string& transcript = host.transcript();
+    EXPECT_NE(
+        transcript.find("Select span cable: 2.5,2.2\nThe selected cable carries no span data: "
+                        "its design did not finish, so the table may lack rows."),
+        std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("Pick span of sag span set: 2.5,2.2\nThe selected entity carries no "
+                              "span data."),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("Select span cable: 2.5,2.2\nThe selected entity carries no span "
+                              "data."),
+              std::string::npos)
+        << transcript;
+}
+
 }  // namespace
 }  // namespace fennimar::hardening
