@@ -1,5 +1,7 @@
 #include "program/program_run.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -35,6 +37,17 @@ void reportError(std::string_view message) {
 void writeToStandardOutput(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+// Where a script run's transcript goes as it grows: standard output. Each piece is flushed at
+// once only where someone may be watching or answering (a terminal, or a script read from
+// standard input); into a file or a pipe the standard buffering saves a write for every prompt
+// and progress line, and every message for standard error flushes it first.
+Transcript::Listener scriptTranscriptListener(bool scriptFromStandardInput) {
+    if (scriptFromStandardInput || isatty(STDOUT_FILENO) != 0) {
+        return writeToStandardOutput;
+    }
+    return [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
 }
 
 std::filesystem::path defaultModulePath() {
@@ -308,7 +321,7 @@ int runProgram(const ProgramOptions& options) {
 
     HostContext host(std::move(opened.drawing), target.string());
     if (script) {
-        host.transcript().setListener(writeToStandardOutput);
+        host.transcript().setListener(scriptTranscriptListener(*options.script == "-"));
     }
     const ScopedHostContext current(host);
     const std::string shownName = options.drawing ? options.drawing->string() : target.string();
