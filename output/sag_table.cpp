@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,8 +131,8 @@ SagTableOutcome drawSagTable(const CatenarySpan& span) {
     }
     // Each column after them starts one gap past the widest value of the one before.
     double x = x1 + kSagTableColumnGap;
-    for (auto column = std::next(columns.begin()); column != columns.end(); ++column) {
-        const std::optional<double> widest = drawColumn(*column, x, bottomY);
+    for (const Column& column : std::span(columns).subspan(1)) {
+        const std::optional<double> widest = drawColumn(column, x, bottomY);
         if (!widest) {
             return SagTableOutcome::textRefused;
         }

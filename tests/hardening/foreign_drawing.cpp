@@ -74,14 +74,17 @@ const fs::path& sharedFolder() {
 
 }  // namespace
 
-const std::vector<std::string> kDesignLines = {"Sag",     "sagTableHighTemperature=68",
-                                               "OK",      "1,2",
-                                               "2.5,2.2", "4,1.9",
-                                               "5.5,2.1", "X",
-                                               "2.5,2.2", "4,1.9"};
+const std::vector<std::string>& designLines() {
+    static const std::vector<std::string> lines = {"Sag",     "sagTableHighTemperature=68",
+                                                   "OK",      "1,2",
+                                                   "2.5,2.2", "4,1.9",
+                                                   "5.5,2.1", "X",
+                                                   "2.5,2.2", "4,1.9"};
+    return lines;
+}
 
 fs::path freshFolder(const std::string& name) {
-    const fs::path folder = binaryDir() / "test-output" / "hardening" / name;
+    fs::path folder = binaryDir() / "test-output" / "hardening" / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -112,7 +115,7 @@ const fs::path& foreignDrawing() {
         if (!ezdxfPresent()) {
             return {};
         }
-        const fs::path made = sharedFolder() / "ezdxf.dxf";
+        fs::path made = sharedFolder() / "ezdxf.dxf";
         std::string output;
         const fs::path script = sourceDir() / "tests" / "dxf" / "ezdxf_make_drawing.py";
         if (run(std::string(kPython) + " " + quoted(script) + " " + quoted(made), output) != 0) {
@@ -130,8 +133,8 @@ const fs::path& designedDrawing() {
             return {};
         }
         HardeningHost designer(readDrawing(foreignDrawing()));
-        designer.run(kDesignLines);
-        const fs::path made = sharedFolder() / "designed.dxf";
+        designer.run(designLines());
+        fs::path made = sharedFolder() / "designed.dxf";
         const SaveResult saved = saveDrawing(designer.drawing(), made);
         if (!saved) {
             ADD_FAILURE() << saved.error;

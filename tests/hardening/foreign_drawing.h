@@ -23,13 +23,13 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 // The drawing ezdxf wrote (layers, blocks with attributes, lines, arcs, texts, xrecords of its
 // own), made once per run; empty when ezdxf is missing.
 [[nodiscard]] const std::filesystem::path& foreignDrawing();
-// The foreign drawing with the pole line of kDesignLines designed in it by our host and saved,
+// The foreign drawing with the pole line of designLines() designed in it by our host and saved,
 // made once per run; empty when ezdxf is missing.
 [[nodiscard]] const std::filesystem::path& designedDrawing();
 
 // The Sag run that designs the line of the tests: four poles, the control span between the
 // second and the third, three sag-table rows.
-extern const std::vector<std::string> kDesignLines;
+[[nodiscard]] const std::vector<std::string>& designLines();
 
 // The drawing of a file, read by our reader; the test fails when it cannot be read.
 [[nodiscard]] std::unique_ptr<DrawingDatabase> readDrawing(const std::filesystem::path& path);

@@ -28,11 +28,11 @@ namespace fs = std::filesystem;
 
 struct CommandRun {
     std::string name;
-    std::vector<std::string> lines;
-    bool onDesignedLine = false;  // the reading commands work on the designed line
+    std::vector<std::string> lines;  // none: the design of designLines()
+    bool onDesignedLine = false;     // the reading commands work on the designed line
 };
 
-const CommandRun kSag{"Sag", kDesignLines, false};
+const CommandRun kSag{"Sag", {}, false};
 // "1,2" lies on the first span of the line only, which is not the control span.
 const CommandRun kSagtable{"Sagtable", {"Sagtable", "1,2"}, true};
 const CommandRun kPoleload{"Poleload", {"Poleload", "1,2"}, true};
@@ -116,7 +116,7 @@ Outcome runRefused(const CommandRun& command, std::optional<DatabaseFault> fault
     if (fault) {
         host.drawing().failNext(*fault, skip);
     }
-    const RunResult result = host.run(command.lines);
+    const RunResult result = host.run(command.lines.empty() ? designLines() : command.lines);
 
     Outcome outcome;
     outcome.faultTaken = fault && !host.drawing().faultPending(*fault);
@@ -280,7 +280,7 @@ TEST(StoppedDesign, ShowsHowFarItGotAndNoCommandTakesItForFinished) {
     }
     HardeningHost host(readDrawing(foreignDrawing()));
     host.drawing().failNext(DatabaseFault::setAt, 5);  // row 1 of the first span of the line
-    host.run(kDesignLines);
+    host.run(designLines());
     host.drawing().clearFaults();
     ASSERT_NE(
         host.transcript().find("\nSag stopped: could not store sag-table row 1 with cable C6."),
@@ -317,7 +317,7 @@ TEST(StoppedDesign, RowsWithoutSpanDataAreDrawnWithANote) {
     }
     HardeningHost host(readDrawing(foreignDrawing()));
     host.drawing().failNext(DatabaseFault::setAt, kRows);  // the control span's span data
-    host.run(kDesignLines);
+    host.run(designLines());
     host.drawing().clearFaults();
     ASSERT_NE(host.transcript().find("\nSag stopped: could not store the span data with cable AC."),
               std::string::npos);

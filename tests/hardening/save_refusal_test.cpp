@@ -44,7 +44,7 @@ TEST_P(FailedSave, SaysWhyKeepsTheFileAndLeavesNothingBeside) {
     const std::string before = readBytes(file);
 
     HardeningHost host(readDrawing(file));
-    host.run(kDesignLines);
+    host.run(designLines());
     SaveOptions options;
     options.allowStep = [&failure](SaveStep step) { return step != failure.step; };
     const SaveResult failed = saveDrawing(host.drawing(), file, options);
@@ -86,7 +86,7 @@ TEST(HalfWaySave, KeepsTheFileAndLeavesNothingBeside) {
     fs::copy_file(foreignDrawing(), file);
     const std::string before = readBytes(file);
     HardeningHost host(readDrawing(file));
-    host.run(kDesignLines);
+    host.run(designLines());
 
     std::array<int, 2> pipeEnds{};
     ASSERT_EQ(::pipe(pipeEnds.data()), 0);
@@ -194,7 +194,7 @@ TEST(ProgramSave, AFileThatCannotGrowIsKeptAndTheRunSaysSo) {
     fs::copy_file(foreignDrawing(), folder / "line.dxf");
     const std::string before = readBytes(folder / "line.dxf");
     std::string script;
-    for (const std::string& line : kDesignLines) {
+    for (const std::string& line : designLines()) {
         script += line + "\n";
     }
     writeBytes(folder / "design.scr", script + "SAVE\n");
