@@ -1,6 +1,8 @@
-// The engine's stepping searches beside the closed-form low point of the same span. Each
-// search benchmark reports, as the counter "vs_closed_form", how many closed-form low-point
-// solves it costs.
+// The engine's stepping searches beside closed-form solves of the same span. solveLowPoint
+// reports, as the counter "vs_closed_form", how many closed-form low-point solves it costs;
+// solveTensionForLength how many closed-form tension solves (the catenary's length between the
+// supports in closed form, solved for the tension by Newton's method), and the tension that
+// solve finds ("closed_form_lb") beside the search's ("tension_lb").
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +62,28 @@ double closedFormLowPoint(const CatenarySpan& span, double tension) {
     const double shift =
         c * std::asinh(span.spanHeightDifference / (2.0 * c * std::sinh(S / (2.0 * c))));
     return span.catenaryStartXY.y > span.catenaryEndXY.y ? S / 2.0 + shift : S / 2.0 - shift;
+}
+
+// The horizontal tension at which the cable between the span's supports is `length` long:
+// sqrt(h^2 + (2c sinh(S/2c))^2) = length, solved for c = H / w by Newton's method from the
+// parabola's c.
+double closedFormTensionForLength(const CatenarySpan& span, double length) {
+    const double S = span.spanLength;
+    const double h = span.spanHeightDifference;
+    const double level = std::sqrt(length * length - h * h);  // 2c sinh(S/2c)
+    double c = std::sqrt(S * S * S / (24.0 * (level - S)));
+    for (int step = 0; step < 50; ++step) {
+        const double half = S / (2.0 * c);
+        const double f = 2.0 * c * std::sinh(half) - level;
+        const double slope = 2.0 * std::sinh(half) - 2.0 * half * std::cosh(half);
+        const double next = c - f / slope;
+        if (std::fabs(next - c) <= 1e-12 * c) {
+            c = next;
+            break;
+        }
+        c = next;
+    }
+    return c * span.weightPerFoot;
 }
 
 // Mean wall time of one call, measured over at least a few milliseconds.
@@ -130,9 +154,12 @@ void solveTensionForLength(benchmark::State& state) {
         span.solveTensionForLength(typical.tension);
         keep(span.cableTension);
     });
-    state.counters["vs_closed_form"] =
-        engine / closedFormSecondsPerCall(reference, typical.tension);
+    const double target = reference.getTotalCableLength();
+    const double closedForm = secondsPerCall(
+        [&] { benchmark::DoNotOptimize(closedFormTensionForLength(reference, target)); });
+    state.counters["vs_closed_form"] = engine / closedForm;
     state.counters["tension_lb"] = span.cableTension;
+    state.counters["closed_form_lb"] = closedFormTensionForLength(reference, target);
     state.SetLabel(std::string(typical.name) + (rise > 0 ? ", 60 F warmer" : ", 20 F cooler"));
 }
 
