@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool refusesUnsoundValues = data[0] % 2 == 1;
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // libFuzzer hands bytes; the dialog reads them as text.
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1,  // NOLINT
+                                size - 1);
     std::vector<std::string> lines = linesOf(text);
     for (const std::string& line : lines) {
         const std::size_t equals = line.find('=');

@@ -22,7 +22,8 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // libFuzzer hands bytes; the reader reads them as text.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);  // NOLINT
     const fennimar::DxfReadResult read = fennimar::readDxf(text);
     if (!read) {
         if (read.error.empty()) {

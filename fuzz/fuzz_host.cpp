@@ -54,7 +54,7 @@ RunResult FuzzHost::run(std::vector<std::string> lines) {
     host_->input().clearEndedInsideRequest();
 
     CommandLine commandLine(*host_);
-    const RunResult result = commandLine.run();
+    RunResult result = commandLine.run();
 
     host_->dialogFramework().setPresenter(nullptr);
     host_->setLineSource(nullptr);
@@ -73,7 +73,7 @@ RunResult FuzzHost::run(std::vector<std::string> lines) {
 
 FuzzHost& fuzzHost() {
     // Never destroyed: libFuzzer ends the process from within a run.
-    static FuzzHost* const host = new FuzzHost();
+    static auto* const host = new FuzzHost();
     return *host;
 }
 

@@ -111,7 +111,8 @@ void checkKeywordsOf(const std::string& declaration, const std::string& typed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
+    // libFuzzer hands bytes; the script source reads them as text.
+    std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));  // NOLINT
     fennimar::ScriptLineSource script(text, "fuzz.scr");
     CheckedLines lines(script);
     fennimar::Transcript transcript;
@@ -146,7 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             default: {
-                const std::string declaration = lines.lastText();
+                // A copy: reading the next line replaces the last text.
+                const std::string declaration = lines.lastText();  // NOLINT
+
                 if (const auto line = input.readRequestLine("\nCommand: ")) {
                     checkKeywordsOf(declaration, line->text);
                     const std::optional<double> real = fennimar::parseReal(line->text);

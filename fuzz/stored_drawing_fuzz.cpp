@@ -88,7 +88,9 @@ class Bytes {
         return result;
     }
     [[nodiscard]] std::string_view rest() const {
-        return {reinterpret_cast<const char*>(data_) + position_, size_ - position_};
+        // libFuzzer hands bytes; the reader reads them as text.
+        return {reinterpret_cast<const char*>(data_) + position_,  // NOLINT
+                size_ - position_};
     }
 
   private:
@@ -125,8 +127,14 @@ std::vector<AcDbObjectId> objectsOf(const DrawingDatabase& drawing) {
     return ids;
 }
 
+// The nodes of a chain taken apart, each freed with the object.
 struct Nodes {
     std::vector<resbuf*> nodes;
+    Nodes() = default;
+    Nodes(const Nodes&) = delete;
+    Nodes& operator=(const Nodes&) = delete;
+    Nodes(Nodes&&) = delete;
+    Nodes& operator=(Nodes&&) = delete;
     ~Nodes() {
         for (resbuf* node : nodes) {
             node->rbnext = nullptr;
