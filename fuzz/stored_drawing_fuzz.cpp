@@ -7,12 +7,14 @@
 // Then each of up to two cables is picked for each command, and the readers run on them.
 // Nothing may crash or hang, no object may stay open, and the drawing must still save and read.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -119,11 +121,9 @@ const std::string& designedDrawing() {
 template <class T>
 std::vector<AcDbObjectId> objectsOf(const DrawingDatabase& drawing) {
     std::vector<AcDbObjectId> ids;
-    for (const AcDbObjectId id : drawing.objectsInCreationOrder()) {
-        if (drawing.peekAs<T>(id) != nullptr) {
-            ids.push_back(id);
-        }
-    }
+    const std::vector<AcDbObjectId>& all = drawing.objectsInCreationOrder();
+    std::copy_if(all.begin(), all.end(), std::back_inserter(ids),
+                 [&drawing](AcDbObjectId id) { return drawing.peekAs<T>(id) != nullptr; });
     return ids;
 }
 
