@@ -54,11 +54,15 @@ ResbufChain copyChain(const resbuf* chain, bool& ok) {
     ResbufChain copy;
     resbuf* tail = nullptr;
     for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
-        resbuf* added = acutNewRb(node->restype);
-        if (added == nullptr) {
+        if (acdbGroupCodeValueKind(node->restype) == AcDbValueKind::unknown) {
             ok = false;
             return {};
         }
+        // As acutNewRb makes a node, with the text copied at once rather than an empty one
+        // made first and replaced. The node joins the chain first, so that the chain frees it
+        // should the copy of its text fail.
+        auto* added = new resbuf{};
+        added->restype = node->restype;
         if (tail == nullptr) {
             copy.reset(added);
         } else {
@@ -66,9 +70,7 @@ ResbufChain copyChain(const resbuf* chain, bool& ok) {
         }
         tail = added;
         if (holdsText(node->restype)) {
-            char* text = copyOf(node->resval.rstring);
-            delete[] added->resval.rstring;
-            added->resval.rstring = text;
+            added->resval.rstring = copyOf(node->resval.rstring);
         } else {
             added->resval = node->resval;
         }
