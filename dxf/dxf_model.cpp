@@ -1,8 +1,11 @@
 #include "dxf/dxf_model.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string_view>
 
 #include "host/acadstrc.h"
@@ -10,6 +13,26 @@
 #include "host/adsdef.h"
 
 namespace fennimar::dxf {
+
+double radiansFromDegrees(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+
+double degreesFromRadians(double radians) {
+    const double degrees = radians * 180.0 / std::numbers::pi;
+    // The product is a few units in the last place off the degrees the radians were made from;
+    // those degrees, when short, are the nearest short number that gives the same radians.
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), degrees,
+                                       std::chars_format::general, 12);
+    double shortDegrees = degrees;
+    if (written.ec == std::errc() &&
+        std::from_chars(text.data(), written.ptr, shortDegrees).ec == std::errc() &&
+        radiansFromDegrees(shortDegrees) == radians) {
+        return shortDegrees;
+    }
+    return degrees;
+}
 
 namespace {
 
@@ -625,6 +648,7 @@ ParseOutcome parseText(std::span<const DxfTag> tags, ParseContext& context,
                     return -1;
                 }
                 beyond = beyond || !std::isfinite(values.rotation);
+                values.rotation = radiansFromDegrees(values.rotation);
                 return 1;
             case 7: {
                 if (!once(sawStyle)) {
@@ -978,7 +1002,7 @@ void writeText(DxfTagWriter& writer, const WriteHead& head, bool paperSpace,
     writer.real(40, values.height);
     writer.text(1, values.text);
     if (values.rotation != 0.0) {
-        writer.real(50, values.rotation);
+        writer.real(50, degreesFromRadians(values.rotation));
     }
     if (!values.styleName.empty()) {
         writer.text(7, values.styleName);

@@ -71,6 +71,11 @@ struct PolylineValues {
     bool operator==(const PolylineValues&) const = default;
 };
 
+// A drawing file keeps angles in degrees, the database in radians. Degrees of at most 12
+// significant digits (15, 90, 270, 12.5) come back from their radians exactly as they were.
+double degreesFromRadians(double radians);
+double radiansFromDegrees(double degrees);
+
 struct TextValues {
     EntityValues entity;
     Point3 position{};
@@ -78,7 +83,7 @@ struct TextValues {
     std::string text;
     std::string styleName;  // empty: no style named (the drawing's standard style)
     double height = 0.0;
-    double rotation = 0.0;
+    double rotation = 0.0;  // radians, as the database holds it
     int horizontalMode = 0;
     int verticalMode = 0;
     bool operator==(const TextValues&) const = default;

@@ -2,6 +2,7 @@
 // same records node by node, links that still name their cables, and the same bytes when the
 // drawing read back is saved again.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,32 @@ TEST(DxfRoundTrip, TextsKeepCaretsAndCharactersBeyondAscii) {
             read.drawing->findByHandle(AcDbHandle(handles[k].c_str())));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(std::string(text->textStringConst()), texts[k]);
+    }
+}
+
+TEST(DxfRoundTrip, TextRotationsAreDegreesInTheFileAndRadiansInTheDrawing) {
+    const double quarterTurn = 2.0 * std::atan(1.0);
+    struct Case {
+        double radians;
+        const char* degreesLine;  // the value line after group 50; none for 0
+    };
+    const std::vector<Case> cases = {{quarterTurn, "\n90.0\n"},
+                                     {3.0 * quarterTurn, "\n270.0\n"},
+                                     {0.5, "\n28.64788975654116\n"}};
+    for (const Case& c : cases) {
+        DrawingDatabase drawing;
+        const std::string handle =
+            testing::addLabel(drawing, "turned", 1.0, 2.0, 0, 0, c.radians, false);
+        const std::string file = writeDxf(drawing);
+        EXPECT_NE(file.find(std::string(" 50") + c.degreesLine), std::string::npos)
+            << c.degreesLine;
+        const DxfReadResult read = readDxf(file);
+        ASSERT_TRUE(read) << read.error;
+        const auto* text =
+            read.drawing->peekAs<AcDbText>(read.drawing->findByHandle(AcDbHandle(handle.c_str())));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NEAR(text->rotation(), c.radians, 1e-15);
+        EXPECT_EQ(writeDxf(*read.drawing), file);
     }
 }
 
