@@ -10,8 +10,6 @@ scripts/install-deps.sh
 jobs=$(nproc)
 if ((jobs > 8)); then jobs=8; fi
 build=build/release
-# Warnings are made errors in the test build (scripts/test.sh); the optimiser's extra warnings
-# need not stop a user's build.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target fennimar -j "$jobs"
 
