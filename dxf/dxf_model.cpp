@@ -648,7 +648,14 @@ ParseOutcome parseText(std::span<const DxfTag> tags, ParseContext& context,
                     return -1;
                 }
                 beyond = beyond || !std::isfinite(values.rotation);
-                values.rotation = radiansFromDegrees(values.rotation);
+                {
+                    const double degrees = values.rotation;
+                    values.rotation = radiansFromDegrees(degrees);
+                    // Degrees that the radians would not give back are kept as they stand.
+                    if (degreesFromRadians(values.rotation) != degrees) {
+                        reader.markTemplate();
+                    }
+                }
                 return 1;
             case 7: {
                 if (!once(sawStyle)) {

@@ -155,3 +155,26 @@ TEST(DxfKeptTags, AChangedObjectKeepsWhatItDoesNotModelInItsPlace) {
 
 }  // namespace
 }  // namespace fennimar
+
+namespace fennimar {
+namespace {
+
+TEST(DxfKeptTags, DegreesThatRadiansWouldNotGiveBackAreKept) {
+    // Not every double of degrees survives the way through radians; such a rotation, written
+    // by another program, is kept as it stands while the text is unchanged.
+    DrawingDatabase drawing;
+    const std::string handle = testing::addLabel(drawing, "turned", 1.0, 2.0, 0, 0, 1.0, false);
+    std::string text = writeDxf(drawing);
+    const std::size_t at = text.find(" 50\n", text.find("TEXT\n  5\n" + handle + "\n")) + 4;
+    text.replace(at, text.find('\n', at) - at, "341.7484330413519");
+    const DxfReadResult read = readDxf(text);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(writeDxf(*read.drawing), text);
+    const auto* label =
+        read.drawing->peekAs<AcDbText>(read.drawing->findByHandle(AcDbHandle(handle.c_str())));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(label->rotation(), 341.7484330413519 * 3.141592653589793 / 180.0, 1e-14);
+}
+
+}  // namespace
+}  // namespace fennimar
