@@ -94,12 +94,13 @@ void CatenarySpan::solveLowPoint(double tension) {
             best = current;
             bestError = error;
         }
-        // Heights that overflow at mid-span, the first trial, overflow at every trial distance
-        // (one support always lies at least half the span from the trial low point): no trial
-        // can match, and the search would only run to its pass bound. The tension search can
-        // try such tensions on a short span.
-        if (passesMade == 0 &&
-            (std::isinf(current.leftHeight) || std::isinf(current.rightHeight))) {
+        // At a positive tension, heights that are not finite at mid-span, the first trial (they
+        // overflow, or the tension itself has overflowed), are not finite at any distance: one
+        // support always lies at least half the span from the trial low point. No trial can
+        // match, and the search would only run to its pass bound. The tension search tries
+        // such tensions on short spans strung tight.
+        if (passesMade == 0 && tension > 0.0 &&
+            !(std::isfinite(current.leftHeight) && std::isfinite(current.rightHeight))) {
             break;
         }
         // Stuck: the step no longer moves x (a height difference below what x can resolve, or

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "tests/engine/span_fixtures.h"
@@ -178,16 +179,19 @@ TEST(SolveLowPoint, NeverMatchingHeightsEndAtThePassBound) {
               0U);
 }
 
-// A tension so low for the span that the heights overflow at mid-span overflows at every other
-// distance too: the search ends at once, keeping the mid-span distance, instead of running to
-// its pass bound (which took seconds at every trial of a tension search).
-TEST(SolveLowPoint, HeightsOverflowingAtMidSpanEndAtOnce) {
-    CatenarySpan span = makeSpan({0.0, 1.0}, {20.0, 0.0}, 1e-3);
-    const engine_test::PrintCalls printed;
-    span.solveLowPoint(1e-3);
-    EXPECT_EQ(span.leftSupportDistance, 10.0);
-    EXPECT_EQ(span.rightSupportDistance, 10.0);
-    EXPECT_TRUE(printed.calls().empty());
+// Heights that are not finite at mid-span are not finite at any other distance either: the
+// search ends at once, keeping the mid-span distance, instead of running to its pass bound
+// (which took a good part of a second at every trial of a tension search). A tension so low for
+// the span that the heights overflow, and a tension that has itself overflowed.
+TEST(SolveLowPoint, HeightsNotFiniteAtMidSpanEndAtOnce) {
+    for (const double tension : {1e-3, std::numeric_limits<double>::infinity()}) {
+        CatenarySpan span = makeSpan({0.0, 1.0}, {20.0, 0.0}, 1000.0);
+        const engine_test::PrintCalls printed;
+        span.solveLowPoint(tension);
+        EXPECT_EQ(span.leftSupportDistance, 10.0) << tension;
+        EXPECT_EQ(span.rightSupportDistance, 10.0) << tension;
+        EXPECT_TRUE(printed.calls().empty()) << tension;
+    }
 }
 
 }  // namespace
