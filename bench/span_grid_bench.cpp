@@ -11,7 +11,9 @@
 // that finished and a typical one are benchmarked.
 //
 // Run: span_grid_bench [--benchmark_filter=...] [--allowed-seconds=S]; "--sweep-only" lists
-// and ends; "--trace" names each design on standard error before it runs.
+// and ends; "--trace" names each design on standard error before it runs;
+// "--design=WEIGHT,TENSION,SPAN,HEIGHT,SETTINGS" times that one design (settings 0 to 3, in the
+// order of kSettings) within the time allowed and ends.
 
 #include <benchmark/benchmark.h>
 
@@ -288,6 +290,7 @@ int main(int argc, char** argv) {
     bool sweepOnly = false;
     bool trace = false;
     double allowedSeconds = 5.0;
+    std::optional<GridSpan> designOnly;
     std::vector<char*> benchmarkArguments;
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument(argv[i]);
@@ -297,9 +300,24 @@ int main(int argc, char** argv) {
             trace = true;
         } else if (argument.starts_with("--allowed-seconds=")) {
             allowedSeconds = std::atof(argv[i] + argument.find('=') + 1);
+        } else if (argument.starts_with("--design=")) {
+            GridSpan span;
+            if (std::sscanf(argv[i] + argument.find('=') + 1, "%lf,%lf,%lf,%lf,%zu", &span.weight,
+                            &span.tension, &span.span, &span.heightDifference,
+                            &span.settings) != 5 ||
+                span.settings >= kSettings.size()) {
+                std::fprintf(stderr, "--design=WEIGHT,TENSION,SPAN,HEIGHT,SETTINGS (0 to %zu)\n",
+                             kSettings.size() - 1);
+                return 2;
+            }
+            designOnly = span;
         } else {
             benchmarkArguments.push_back(argv[i]);
         }
+    }
+    if (designOnly) {
+        printTimed(timeInChild(*designOnly, allowedSeconds));
+        return 0;
     }
     const std::vector<Timed> timed = sweep(trace, allowedSeconds);
     if (sweepOnly) {
