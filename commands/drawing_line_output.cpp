@@ -18,11 +18,14 @@ namespace {
 // A row temperature at or below this reads as "no such row".
 constexpr std::int32_t kNoRowTemperature = -270;
 
-bool reportRefusal(Acad::ErrorStatus status, const std::string& what) {
+// `what` gives the text of what could not be done; it is asked only when the host refused, so
+// that the hand-overs of every row do not build a message each.
+template <class What>
+bool reportRefusal(Acad::ErrorStatus status, const What& what) {
     if (status == Acad::eOk) {
         return true;
     }
-    acutPrintf("\nSag stopped: could not %s.", what.c_str());
+    acutPrintf("\nSag stopped: could not %s.", what().c_str());
     return false;
 }
 
@@ -47,14 +50,17 @@ bool DrawingLineOutput::controlCableDrawn(CatenarySpan& controlSpan,
                                           const std::string& handleText) {
     controlSpanHandle() = handleText;
     return reportRefusal(markControlCable(controlSpan.cableObjectId),
-                         "mark the control cable " + handleText);
+                         [&] { return "mark the control cable " + handleText; });
 }
 
 bool DrawingLineOutput::storeResultRow(CatenarySpan& span, const ResultRow& row) {
     return reportRefusal(
         writeSpanResult(span, row.rowNumber, row.cableTemperature, row.totalCableLength,
                         row.cableTension, row.spanSag, row.spanApparentSag),
-        "store sag-table row " + std::to_string(row.rowNumber) + " with cable " + handleOf(span));
+        [&] {
+            return "store sag-table row " + std::to_string(row.rowNumber) + " with cable " +
+                   handleOf(span);
+        });
 }
 
 bool DrawingLineOutput::storeSpanData(CatenarySpan& span) {
@@ -64,7 +70,7 @@ bool DrawingLineOutput::storeSpanData(CatenarySpan& span) {
         return false;
     }
     return reportRefusal(writeSpanData(span, controlSpanHandle()),
-                         "store the span data with cable " + handleOf(span));
+                         [&] { return "store the span data with cable " + handleOf(span); });
 }
 
 bool DrawingLineOutput::controlSpanFinished(CatenarySpan& controlSpan) {
@@ -88,9 +94,10 @@ bool DrawingLineOutput::controlSpanFinished(CatenarySpan& controlSpan) {
 bool DrawingLineOutput::storeSpanLink(CatenarySpan& controlSpan, int linkNumber,
                                       const std::string& handleText) {
     const std::string linkName = spanLinkEntryName(linkNumber);
-    return reportRefusal(writeSpanLink(controlSpan, linkName, handleText),
-                         "store span link " + std::to_string(linkNumber) + " with control cable " +
-                             handleOf(controlSpan));
+    return reportRefusal(writeSpanLink(controlSpan, linkName, handleText), [&] {
+        return "store span link " + std::to_string(linkNumber) + " with control cable " +
+               handleOf(controlSpan);
+    });
 }
 
 std::optional<ControlRow> DrawingLineOutput::readControlRow(CatenarySpan& controlSpan,
