@@ -1,17 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# runs each fuzz target for a bounded time, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-
-build=build/sanitize
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DFENNIMAR_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
 
 # The fuzz targets, built with clang in a build of their own, each run for a bounded time on its
 # seed corpus (a longer run is in CONTRIBUTING.md, "Fuzzing").
@@ -20,3 +13,11 @@ cmake -S . -B "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sani
   -DFENNIMAR_FUZZ=ON -DFENNIMAR_TESTS=OFF -DFENNIMAR_BENCHMARKS=OFF >/dev/null
 cmake --build "$fuzz_build" --target fuzz_targets -j "$(nproc)"
 fuzz/run_fuzzers.sh "$fuzz_build" 15
+
+# Every test, in the build with both sanitizers; CTest's summary closes the run.
+build=build/sanitize
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DFENNIMAR_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
