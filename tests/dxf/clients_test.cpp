@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/shell_command.h"
+
 #include "drawing/drawing_database.h"
 #include "dxf/drawing_file.h"
 #include "tests/dxf/cable_drawing.h"
@@ -22,29 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const fs::path& path) {
-    std::string text = "'";
-    for (const char c : path.string()) {
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return text + "'";
-}
-
-// Runs a shell command; gives its exit status and what it printed.
-int run(const std::string& command, std::string& output) {
-    output.clear();
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), got);
-    }
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::quoted;
+using testing::run;
 
 bool present(const std::string& command) {
     std::string output;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/shell_command.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -25,29 +27,8 @@ namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::string quoted(const fs::path& path) {
-    std::string text = "'";
-    for (const char c : path.string()) {
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return text + "'";
-}
-
-// Runs a shell command; its exit status, and what it printed in output.
-int run(const std::string& command, std::string& output) {
-    output.clear();
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), got);
-    }
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing::quoted;
+using testing::run;
 
 // CTest runs each test in a process of its own, several at once: every process makes its shared
 // drawings in a folder of its own, and removes it at its end.
