@@ -2,6 +2,7 @@
 // sags more and carries less tension, so the search lowers the tension while the cable is too
 // short, with a step that shrinks tenfold from pass to pass.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr double kFirstTensionStep = 100.0;  // lb; a tenth of it is the first pass's step
 constexpr double kStepShrink = 0.1;
 constexpr double kStepGrowth = 2.0;
+// A grown step lowers the tension by at most this fraction of it.
+constexpr double kLargestStepOfTension = 0.25;
 // Relative length tolerance: of the target for the step doubling, of the length for
 // convergence.
 constexpr double kLengthTolerance = 0.000001;
@@ -100,9 +103,13 @@ void CatenarySpan::searchTensionDownFrom(double target, double tension) {
             }
             solveLowPoint(tension);
             computeArcLengths(tension);
-            // A step too small to change the length noticeably grows again.
+            // A step too small to change the length noticeably grows again, but never beyond
+            // a fraction of the tension: a step larger than the tension would send the walk
+            // back up (by the rule above) instead of down, and on a cable strung almost
+            // straight, whose length hardly follows the tension, the walk would climb without
+            // end.
             if (std::fabs(totalCableLength - previousLength) < growthTolerance) {
-                step *= kStepGrowth;
+                step = std::min(step * kStepGrowth, kLargestStepOfTension * tension);
             }
             previousLength = totalCableLength;
         }

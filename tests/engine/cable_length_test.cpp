@@ -128,6 +128,54 @@ TEST(SolveTensionForLength, TensionNeverReachesZero) {
     EXPECT_NEAR(levelLength(10.0, span.getCableTension()), 12.0, 1e-6 * 12.0);
 }
 
+struct NearlyStraightCase {
+    const char* name;
+    double weight;        // lb/ft
+    double startTension;  // lb
+    double span;          // ft
+    double height;        // ft
+    double extension;     // ft added to the length at the start tension
+};
+
+void PrintTo(const NearlyStraightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NearlyStraightSpan : public testing::TestWithParam<NearlyStraightCase> {};
+
+// A catenary constant hundreds of times the span: the cable is strung almost straight and its
+// length hardly follows the tension until the tension has fallen a hundredfold. The search
+// walks down to the true tension instead of stepping ever higher.
+TEST_P(NearlyStraightSpan, WalksDownToTheTensionOfTheTargetLength) {
+    const NearlyStraightCase& sc = GetParam();
+    CatenarySpan span =
+        makeSpan({0.0, sc.height}, {sc.span, 0.0}, sc.startTension, 1, 1, 1, sc.weight);
+    solveReference(span, sc.startTension);
+    const double target = span.getTotalCableLength() + sc.extension;
+    span.totalCableLength = target;
+
+    const fennimar::PrintCapture progressLines;
+    span.solveTensionForLength(sc.startTension);
+
+    EXPECT_NE(span.getTensionSearchResult(), TensionSearchResult::unattainable);
+    const double tension = span.getCableTension();
+    ASSERT_GT(tension, 0.0);
+    ASSERT_LT(tension, sc.startTension);
+    // To within the length resolution of the low point, as above.
+    const double resolution = 1e-6 * target + 2.0 * 1e-4 * sc.height * sc.height / target;
+    EXPECT_NEAR(closedFormLength(sc.span, sc.height, tension / sc.weight), target, resolution);
+}
+
+// The extensions are those of a 60 or 100 F rise at 1e-5 per F.
+INSTANTIATE_TEST_SUITE_P(
+    SolveTensionForLength, NearlyStraightSpan,
+    testing::Values(NearlyStraightCase{"lightCableShortInclinedSpan", 0.3, 5000.0, 20.0, 1.0,
+                                       0.012},
+                    NearlyStraightCase{"lightCableShortLevelSpan", 0.1, 20000.0, 20.0, 0.0, 0.02},
+                    NearlyStraightCase{"lightCableLevelSpan", 0.1, 20000.0, 100.0, 0.0, 0.1},
+                    NearlyStraightCase{"lightCableSteepSpan", 0.1, 20000.0, 100.0, 25.0, 0.06}),
+    engine_test::CaseName{});
+
 struct UnattainableCase {
     const char* name;
     std::function<CatenarySpan()> build;
