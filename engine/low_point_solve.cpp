@@ -1,8 +1,10 @@
 // Locating the low point: a stepping search with a shrinking step, from mid-span toward the lower
 // support (and past it for a steep span, whose low point lies outside the span).
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/catenary_span.h"
 #include "engine/progress_lines.h"
@@ -45,6 +47,14 @@ class LowPointSearch {
     [[nodiscard]] double heightError(const Trial& trial) const {
         return std::fabs(std::fabs(trial.leftHeight - trial.rightHeight) - heightDifference_);
     }
+    // How far the higher support's height above the trial low point exceeds the lower one's.
+    [[nodiscard]] double heightGain(const Trial& trial, bool leftHigher) const {
+        return leftHigher ? trial.leftHeight - trial.rightHeight
+                          : trial.rightHeight - trial.leftHeight;
+    }
+    [[nodiscard]] double spanLength() const { return spanLength_; }
+    [[nodiscard]] double heightDifference() const { return heightDifference_; }
+    [[nodiscard]] double constant() const { return constant_; }
 
   private:
     [[nodiscard]] double rise(double distance) const {
@@ -62,6 +72,68 @@ bool signChanged(double previous, double current) {
     return (previous < 0.0 && current > 0.0) || (previous > 0.0 && current < 0.0);
 }
 
+// The state after a run of passes taken at once.
+struct QuietRun {
+    double x = 0.0;  // the distance the next pass evaluates
+    Trial last;      // the run's last trial
+};
+
+// Takes `passes` passes of the walk at once, evaluating only the first and the last trial, when
+// the shape of the catenary shows that none of the passes in between could end the search, turn
+// it back or print: the walk keeps its step away from mid-span toward the lower support, and
+// there the gain in height of the higher support grows with every pass, by more each pass (it
+// is convex in the distance), so every trial is nearer to matching than the one before and none
+// reaches the height difference. The distances are added up pass by pass as the walk adds them,
+// so the last trial is the very trial the walk would evaluate. Each test leaves a margin for the
+// rounding of the heights; a run that needs it is refused, and the walk takes its passes one by
+// one. Nothing when the run is refused.
+std::optional<QuietRun> takeQuietRun(const LowPointSearch& search, const Trial& current, double x,
+                                     double step, long passes, bool leftHigher,
+                                     double heightTolerance) {
+    if (passes < 2) {
+        return std::nullopt;
+    }
+    const double midSpan = search.spanLength() / 2.0;
+    const bool awayFromMidSpan = leftHigher ? (step > 0.0 && current.distance >= midSpan)
+                                            : (step < 0.0 && current.distance <= midSpan);
+    if (!awayFromMidSpan) {
+        return std::nullopt;
+    }
+    double next = x;
+    double lastDistance = x;
+    for (long taken = 0; taken < passes; ++taken) {
+        lastDistance = next;
+        next += step;
+        // The walk would stop here, stuck.
+        if (next + step == next) {
+            return std::nullopt;
+        }
+    }
+    // The additions must keep the trials evenly spaced to far better than the margins below.
+    if (!(std::fabs(step) >= 1e-6 * std::max(std::fabs(x), std::fabs(lastDistance)))) {
+        return std::nullopt;
+    }
+
+    const Trial first = search.evaluate(x);
+    const Trial last = search.evaluate(lastDistance);
+    const double farthestArgument =
+        std::max(std::fabs(lastDistance), std::fabs(search.spanLength() - lastDistance)) /
+        search.constant();
+    const double margin =
+        1e-10 *
+        (search.constant() + last.leftHeight + last.rightHeight + search.heightDifference()) *
+        (1.0 + farthestArgument);
+    const double height = search.heightDifference();
+    const bool quiet = search.heightGain(first, leftHigher) > margin &&
+                       search.heightGain(last, leftHigher) - height < -margin &&
+                       search.heightError(last) > heightTolerance + margin &&
+                       search.heightError(current) - search.heightError(first) > 8.0 * margin;
+    if (!quiet) {
+        return std::nullopt;
+    }
+    return QuietRun{next, last};
+}
+
 }  // namespace
 
 void CatenarySpan::solveLowPoint(double tension) {
@@ -70,6 +142,7 @@ void CatenarySpan::solveLowPoint(double tension) {
     const bool leftHigher = catenaryStartXY.y > catenaryEndXY.y;
     const bool leftLower = catenaryStartXY.y < catenaryEndXY.y;
     const LowPointSearch search(span, heightDifference, tension, weightPerFoot);
+    const double tolerance = kHeightTolerance * heightDifference;
 
     // The low point lies nearer the lower support; x is measured from the left one.
     double step = span / kFirstStepDivisor;
@@ -86,7 +159,7 @@ void CatenarySpan::solveLowPoint(double tension) {
 
     for (;;) {
         const double error = search.heightError(current);
-        if (error <= kHeightTolerance * heightDifference) {
+        if (error <= tolerance) {
             best = current;
             break;
         }
@@ -110,15 +183,30 @@ void CatenarySpan::solveLowPoint(double tension) {
         }
 
         // Negative while the trial is too near mid-span, positive once past the true low point.
-        const double mismatch = (leftHigher ? current.leftHeight - current.rightHeight
-                                            : current.rightHeight - current.leftHeight) -
-                                heightDifference;
+        const double mismatch = search.heightGain(current, leftHigher) - heightDifference;
         if (signChanged(previousMismatch, mismatch)) {
             // Back to the last distance on the old side, then on with a finer step.
             x -= 2.0 * step;
             step /= kStepShrink;
         } else {
             previousMismatch = mismatch;
+            // The passes up to the next progress line, at once where nothing in them can count.
+            const long quietPasses = std::min<long>(kProgressEvery - 1 - pass % kProgressEvery,
+                                                    kPassBound - 1 - passesMade);
+            if (const std::optional<QuietRun> run =
+                    takeQuietRun(search, current, x, step, quietPasses, leftHigher, tolerance)) {
+                x = run->x;
+                current = run->last;
+                pass += static_cast<int>(quietPasses);
+                passesMade += quietPasses;
+                // Every trial of the run was nearer to matching than the one before.
+                const double lastError = search.heightError(current);
+                if (lastError < bestError) {
+                    best = current;
+                    bestError = lastError;
+                }
+                previousMismatch = search.heightGain(current, leftHigher) - heightDifference;
+            }
         }
 
         current = search.evaluate(x);

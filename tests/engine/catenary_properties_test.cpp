@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "tests/engine/plain_low_point_walk.h"
 #include "tests/engine/span_fixtures.h"
 
 namespace {
@@ -179,6 +182,32 @@ RC_GTEST_PROP(CatenaryProperties, LowPointLiesOnTheCatenaryThroughBothSupports, 
               1e-12 * (std::fabs(low.x) + std::fabs(span.catenaryStartXY.x) + 1.0) *
                       span.xScaleFeetperInch +
                   1e-9 * closed.S);
+}
+
+// The search takes runs of passes at once; it must end exactly where the walk taken pass by
+// pass ends, with the same progress lines, on tight cables too (low points far beyond the
+// span, walks of hundreds of thousands of passes).
+RC_GTEST_PROP(CatenaryProperties, LowPointIsThatOfThePassByPassWalk, ()) {
+    SpanCase s = *spanCases(false);
+    s.constantRatio *= *real(1.0, 100.0, true);
+    CatenarySpan span = buildSpan(s);
+    const double tension = tensionOf(s);
+
+    std::vector<std::string> walkLines;
+    engine_test::PlainLowPoint walk;
+    {
+        const engine_test::PrintCalls printed;
+        walk = engine_test::plainLowPointWalk(span, tension);
+        walkLines = printed.calls();
+    }
+    const engine_test::PrintCalls printed;
+    span.solveLowPoint(tension);
+
+    RC_ASSERT(span.leftSupportDistance == walk.leftSupportDistance);
+    RC_ASSERT(span.rightSupportDistance == walk.rightSupportDistance);
+    RC_ASSERT(span.catenaryLowPointXY.x == walk.lowPoint.x);
+    RC_ASSERT(span.catenaryLowPointXY.y == walk.lowPoint.y);
+    RC_ASSERT(printed.calls() == walkLines);
 }
 
 RC_GTEST_PROP(CatenaryProperties, ArcLengthsGiveTheClosedFormLength, ()) {
