@@ -99,15 +99,16 @@ std::optional<QuietRun> takeQuietRun(const LowPointSearch& search, const Trial& 
     if (!awayFromMidSpan) {
         return std::nullopt;
     }
-    double next = x;
     double lastDistance = x;
-    for (long taken = 0; taken < passes; ++taken) {
+    double next = x + step;
+    for (long taken = 1; taken < passes; ++taken) {
         lastDistance = next;
         next += step;
-        // The walk would stop here, stuck.
-        if (next + step == next) {
-            return std::nullopt;
-        }
+    }
+    // The walk stops, stuck, where an addition no longer moves x. Such an addition leaves x
+    // where it is for good, so had any been stuck, the last would be stuck too.
+    if (next + step == next) {
+        return std::nullopt;
     }
     // The additions must keep the trials evenly spaced to far better than the margins below.
     if (!(std::fabs(step) >= 1e-6 * std::max(std::fabs(x), std::fabs(lastDistance)))) {
