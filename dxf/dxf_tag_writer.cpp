@@ -16,22 +16,20 @@ constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 }  // namespace
 
 void appendReal(std::string& out, double value) {
-    std::array<char, 32> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    const std::string_view text(digits.data(),
-                                static_cast<std::size_t>(result.ptr - digits.data()));
-    out += text;
+    // Formatted in place: the shortest form of a double and the ".0" take at most 26 bytes.
+    constexpr std::size_t kRoom = 32;
+    const std::size_t at = out.size();
+    out.resize(at + kRoom);
+    char* const begin = out.data() + at;
+    char* end = std::to_chars(begin, begin + kRoom - 2, value).ptr;
     // Digits alone (with a sign) would read as an integer: make them a real.
-    bool integral = true;
-    for (const char c : text) {
-        if ((c < '0' || c > '9') && c != '-') {
-            integral = false;
-            break;
-        }
-    }
+    const bool integral =
+        std::all_of(begin, end, [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
     if (integral) {
-        out += ".0";
+        *end++ = '.';
+        *end++ = '0';
     }
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string formatReal(double value) {

@@ -1,6 +1,7 @@
 #include "commands/parameters_dialog.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <memory>
 #include <string>
@@ -123,6 +124,11 @@ struct HelpCase {
     HelpStyle style;
     DWORD contextId;
 };
+
+// Names the case in test listings.
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParametersDialogHelp : public testing::TestWithParam<HelpCase> {};
 

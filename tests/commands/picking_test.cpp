@@ -1,6 +1,7 @@
 #include "commands/picking.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct PickCase {
     std::string missedPick;
     std::string transcript;
 };
+
+// Names the case in test listings.
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Picking : public testing::TestWithParam<PickCase> {};
 

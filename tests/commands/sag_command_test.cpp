@@ -1,6 +1,7 @@
 #include "commands/sag_command.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <optional>
 #include <string>
@@ -200,6 +201,11 @@ struct RefusalCase {
     std::string message;
 };
 
+// Names the case in test listings.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SagRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SagRefusal, EndsWithOneLineBeforeAnythingIsDrawnAndKeepsTheModuleState) {
@@ -264,6 +270,11 @@ struct DialogRuleCase {
     std::string message;
     std::string focus;
 };
+
+// Names the case in test listings.
+void PrintTo(const DialogRuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SagDialogRules : public testing::TestWithParam<DialogRuleCase> {};
 

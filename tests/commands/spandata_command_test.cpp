@@ -1,6 +1,7 @@
 #include "commands/spandata_command.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <array>
 #include <cstdio>
@@ -107,6 +108,11 @@ struct NothingToShowCase {
     std::string selection;
     std::string message;
 };
+
+// Names the case in test listings.
+void PrintTo(const NothingToShowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpanDataWithoutACable : public testing::TestWithParam<NothingToShowCase> {};
 

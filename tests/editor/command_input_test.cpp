@@ -1,6 +1,7 @@
 #include "editor/command_input.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ struct RequestCase {
     std::size_t linesLeft;
     const char* transcript;
 };
+
+// Names the case in test listings.
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PointRequest : public CommandInputTest, public testing::WithParamInterface<RequestCase> {};
 

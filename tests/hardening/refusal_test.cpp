@@ -8,6 +8,7 @@
 // passes for a finished one, and the drawing then saves without losing anything it held.
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +152,11 @@ struct SweepCase {
     const char* name;
 };
 
+// Names the case in test listings.
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RefusalSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(RefusalSweep, EveryRefusalEndsTheCommandCleanlyAndLosesNothing) {
@@ -222,6 +228,11 @@ struct RefusalCase {
     int skip;
     const char* ending;  // the line the command ends with
 };
+
+// Names the case in test listings.
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusalCases : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,11 @@ struct SaveFailure {
     SaveStep step;
     const char* why;  // what the message says
 };
+
+// Names the case in test listings.
+void PrintTo(const SaveFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedSave : public ::testing::TestWithParam<SaveFailure> {};
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <functional>
 #include <optional>
@@ -15,6 +16,11 @@ struct RuleCase {
     std::function<void(SpanParameters&)> change;
     std::optional<SpanParameter> refused;  // nothing: accepted
 };
+
+// Names the case in test listings.
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParameterRules : public testing::TestWithParam<RuleCase> {};
 
