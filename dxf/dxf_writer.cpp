@@ -1,9 +1,14 @@
 #include "dxf/dxf_writer.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <new>
+#include <numeric>
 #include <set>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "drawing/foreign_content.h"
@@ -68,9 +73,21 @@ TextEncoding encodingOf(const DrawingDatabase& db) {
     return encodingFor(release, codePage);
 }
 
+// The part of a file one writer makes: the entities of model and paper space and the other
+// objects are numbered as one list (the entities first), and a writer makes those of its range
+// together with the fixed parts that stand at a position in it: the sections before the first
+// entity at 0, the end of the entities and the start of the objects before the first object,
+// the end of the file after the last. The parts of all slices, in order, are the whole file.
+struct Slice {
+    std::size_t begin = 0;
+    std::size_t end = std::numeric_limits<std::size_t>::max();
+    bool last = true;  // makes the end of the file
+};
+
 class DrawingWriter {
   public:
-    DrawingWriter(const DrawingDatabase& db, DxfTagWriter& writer) : db_(db), w_(writer) {
+    DrawingWriter(const DrawingDatabase& db, DxfTagWriter& writer, Slice slice = {})
+        : db_(db), w_(writer), slice_(slice) {
         context_.encoding = writer.encoding();
         context_.styleKnown = [this](std::string_view name) {
             return styleNames_.contains(std::string(name));
@@ -82,17 +99,65 @@ class DrawingWriter {
         if (!plan()) {
             return {false, error_};
         }
-        writeHeader();
-        writeClasses();
-        if (!writeTables() || !writeBlocks() || !writeEntities() || !writeObjects()) {
-            return {false, error_};
+        const std::size_t entities = layoutEntities_.size();
+        const std::size_t total = entities + otherObjects_.size();
+        if (makes(0, total)) {
+            writeHeader();
+            writeClasses();
+            if (!writeTables() || !writeBlocks()) {
+                return {false, error_};
+            }
+            w_.raw(0, "SECTION");
+            w_.raw(2, "ENTITIES");
         }
-        writeKeptSections();
-        w_.raw(0, "EOF");
+        for (std::size_t item = std::max(slice_.begin, std::size_t{0});
+             item < std::min(slice_.end, entities); ++item) {
+            if (!writeEntityTree(layoutEntities_[item])) {
+                return {false, error_};
+            }
+        }
+        if (makes(entities, total)) {
+            w_.raw(0, "ENDSEC");
+            beginObjects();
+        }
+        for (std::size_t item = std::max(slice_.begin, entities);
+             item < std::min(slice_.end, total); ++item) {
+            if (!writeOtherObject(otherObjects_[item - entities])) {
+                return {false, error_};
+            }
+        }
+        if (makes(total, total)) {
+            w_.raw(0, "ENDSEC");
+            writeKeptSections();
+            w_.raw(0, "EOF");
+        }
         return {true, {}};
     }
 
+    // What each entity and object costs to write, roughly in reals written, in the order of
+    // the numbered list; for cutting a drawing into slices of even work.
+    std::vector<std::size_t> itemCosts() {
+        index();
+        std::vector<std::size_t> costs;
+        costs.reserve(layoutEntities_.size() + otherObjects_.size());
+        for (const AcDbObjectId id : layoutEntities_) {
+            const auto* polyline = db_.peekAs<AcDbPolyline>(id);
+            costs.push_back(polyline != nullptr ? 2 * polyline->vertices().size() + kItemCost
+                                                : kItemCost);
+        }
+        costs.insert(costs.end(), otherObjects_.size(), kItemCost);
+        return costs;
+    }
+
   private:
+    static constexpr std::size_t kItemCost = 8;
+
+    // Whether this writer makes the fixed part standing at the position.
+    [[nodiscard]] bool makes(std::size_t position, std::size_t total) const {
+        return slice_.begin <= position &&
+               (position < slice_.end || (position == total && slice_.last));
+    }
+
     // ---- Looking at the drawing ----------------------------------------------------------
 
     [[nodiscard]] bool live(AcDbObjectId id) const {
@@ -475,18 +540,6 @@ class DrawingWriter {
         return true;
     }
 
-    bool writeEntities() {
-        w_.raw(0, "SECTION");
-        w_.raw(2, "ENTITIES");
-        for (const AcDbObjectId id : layoutEntities_) {
-            if (!writeEntityTree(id)) {
-                return false;
-            }
-        }
-        w_.raw(0, "ENDSEC");
-        return true;
-    }
-
     // An entity and the entities it owns (the vertices of a polyline, the attributes of an
     // insert), which follow it in the file.
     bool writeEntityTree(AcDbObjectId id) {
@@ -683,7 +736,8 @@ class DrawingWriter {
         return true;
     }
 
-    bool writeObjects() {
+    // The start of the objects section: the root dictionary and the standard objects.
+    void beginObjects() {
         w_.raw(0, "SECTION");
         w_.raw(2, "OBJECTS");
         const AcDbObjectId rootId = db_.namedObjectsDictionaryId();
@@ -705,24 +759,22 @@ class DrawingWriter {
             writeDictionaryObject(*rootDictionary, extra);
         }
         writeStandardObjects(root);
-        for (const AcDbObjectId id : otherObjects_) {
-            const AcDbObject* object = db_.peek(id);
-            if (!ownersLive(*object)) {
-                continue;
-            }
-            if (const auto* dictionary = dynamic_cast<const AcDbDictionary*>(object)) {
-                writeDictionaryObject(*dictionary);
-            } else if (const auto* xrecord = dynamic_cast<const AcDbXrecord*>(object)) {
-                if (!writeXrecordObject(*xrecord)) {
-                    return false;
-                }
-            } else if (const auto* foreign = dynamic_cast<const ForeignObject*>(object)) {
-                if (!isTableHead(*foreign) && !isTableEntry(*foreign)) {
-                    writeForeignObject(*foreign);
-                }
+    }
+
+    bool writeOtherObject(AcDbObjectId id) {
+        const AcDbObject* object = db_.peek(id);
+        if (!ownersLive(*object)) {
+            return true;
+        }
+        if (const auto* dictionary = dynamic_cast<const AcDbDictionary*>(object)) {
+            writeDictionaryObject(*dictionary);
+        } else if (const auto* xrecord = dynamic_cast<const AcDbXrecord*>(object)) {
+            return writeXrecordObject(*xrecord);
+        } else if (const auto* foreign = dynamic_cast<const ForeignObject*>(object)) {
+            if (!isTableHead(*foreign) && !isTableEntry(*foreign)) {
+                writeForeignObject(*foreign);
             }
         }
-        w_.raw(0, "ENDSEC");
         return true;
     }
 
@@ -770,23 +822,130 @@ class DrawingWriter {
     std::vector<AcDbObjectId> blockRecords_;
     std::set<std::string> rootEntries_;
     Plan plan_;
+    Slice slice_;
 };
+
+// A drawing of this much work (see itemCosts) or more is written by several threads.
+constexpr std::size_t kCostWrittenInParallel = 200'000;
+constexpr unsigned kMostWriters = 4;
+
+// Cuts the drawing into slices of about even work, one a thread; one slice for a small
+// drawing or a single core.
+std::vector<Slice> slicesOf(const DrawingDatabase& drawing, TextEncoding encoding,
+                            const DxfWriteOptions& options) {
+    const unsigned writers = options.writers != 0
+                                 ? options.writers
+                                 : std::min(std::thread::hardware_concurrency(), kMostWriters);
+    if (writers < 2) {
+        return {Slice{}};
+    }
+    DxfTagWriter unused(encoding);
+    const std::vector<std::size_t> costs = DrawingWriter(drawing, unused).itemCosts();
+    const std::size_t total = std::accumulate(costs.begin(), costs.end(), std::size_t{0});
+    if (options.writers == 0 && total < kCostWrittenInParallel) {
+        return {Slice{}};
+    }
+    std::vector<Slice> slices;
+    std::size_t begin = 0;
+    std::size_t spent = 0;
+    for (std::size_t item = 0; item < costs.size() && slices.size() + 1 < writers; ++item) {
+        spent += costs[item];
+        if (spent * writers >= total * (slices.size() + 1)) {
+            slices.push_back(Slice{begin, item + 1, false});
+            begin = item + 1;
+        }
+    }
+    slices.push_back(Slice{begin, std::numeric_limits<std::size_t>::max(), true});
+    return slices;
+}
+
+struct SliceText {
+    DxfWriteResult result;
+    std::string text;
+};
+
+SliceText writeSliceText(const DrawingDatabase& drawing, TextEncoding encoding,
+                         const Slice& slice) {
+    try {
+        DxfTagWriter writer(encoding);
+        SliceText made;
+        made.result = DrawingWriter(drawing, writer, slice).write();
+        made.text = writer.take();
+        return made;
+    } catch (const std::bad_alloc&) {
+        return {{false, "there is not enough memory to write the drawing"}, {}};
+    }
+}
+
+// Writes the first slice with `writeFirst` on this thread while the other slices are written
+// into memory by threads of their own; their texts follow in order.
+template <class WriteFirst>
+std::pair<DxfWriteResult, std::vector<SliceText>> writeSlices(const DrawingDatabase& drawing,
+                                                              TextEncoding encoding,
+                                                              const DxfWriteOptions& options,
+                                                              WriteFirst writeFirst) {
+    const std::vector<Slice> slices = slicesOf(drawing, encoding, options);
+    std::vector<SliceText> others(slices.size() - 1);
+    DxfWriteResult first;
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(others.size());
+        for (std::size_t k = 1; k < slices.size(); ++k) {
+            threads.emplace_back([&drawing, encoding, &slice = slices[k], &made = others[k - 1]] {
+                made = writeSliceText(drawing, encoding, slice);
+            });
+        }
+        first = writeFirst(slices.front());
+    }
+    return {std::move(first), std::move(others)};
+}
 
 }  // namespace
 
-DxfWriteResult writeDxf(const DrawingDatabase& drawing, const DxfSink& sink) {
-    DxfTagWriter writer(encodingOf(drawing), sink);
-    DxfWriteResult result = DrawingWriter(drawing, writer).write();
-    if (!writer.finish() && result.ok) {
-        result = {false, "the drawing file could not be written"};
+DxfWriteResult writeDxf(const DrawingDatabase& drawing, const DxfSink& sink,
+                        const DxfWriteOptions& options) {
+    const TextEncoding encoding = encodingOf(drawing);
+    auto [first, others] = writeSlices(drawing, encoding, options, [&](const Slice& slice) {
+        DxfTagWriter writer(encoding, sink);
+        DxfWriteResult result = DrawingWriter(drawing, writer, slice).write();
+        if (!writer.finish() && result.ok) {
+            result = {false, "the drawing file could not be written"};
+        }
+        return result;
+    });
+    if (!first.ok) {
+        return first;
     }
-    return result;
+    for (const SliceText& other : others) {
+        if (!other.result.ok) {
+            return other.result;
+        }
+        if (!sink(other.text)) {
+            return {false, "the drawing file could not be written"};
+        }
+    }
+    return first;
 }
 
-std::string writeDxf(const DrawingDatabase& drawing) {
-    DxfTagWriter writer(encodingOf(drawing));
-    const DxfWriteResult result = DrawingWriter(drawing, writer).write();
-    return result.ok ? writer.take() : std::string();
+std::string writeDxf(const DrawingDatabase& drawing, const DxfWriteOptions& options) {
+    const TextEncoding encoding = encodingOf(drawing);
+    std::string text;
+    auto [first, others] = writeSlices(drawing, encoding, options, [&](const Slice& slice) {
+        DxfTagWriter writer(encoding);
+        const DxfWriteResult result = DrawingWriter(drawing, writer, slice).write();
+        text = writer.take();
+        return result;
+    });
+    if (!first.ok) {
+        return {};
+    }
+    for (const SliceText& other : others) {
+        if (!other.result.ok) {
+            return {};
+        }
+        text += other.text;
+    }
+    return text;
 }
 
 }  // namespace fennimar

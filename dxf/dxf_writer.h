@@ -21,9 +21,18 @@ struct DxfWriteResult {
 // Hands the file's text on in pieces; false stops the writing.
 using DxfSink = std::function<bool(std::string_view)>;
 
+struct DxfWriteOptions {
+    // How many threads write the file, each a slice of its entities and objects: 0 for as many
+    // as the machine has (up to 4) on a large drawing and one on a small one. The text is the
+    // same whatever the number.
+    unsigned writers = 0;
+};
+
 // Writes the drawing to a sink.
-[[nodiscard]] DxfWriteResult writeDxf(const DrawingDatabase& drawing, const DxfSink& sink);
+[[nodiscard]] DxfWriteResult writeDxf(const DrawingDatabase& drawing, const DxfSink& sink,
+                                      const DxfWriteOptions& options = {});
 // The whole file as one text (empty when the drawing cannot be written).
-[[nodiscard]] std::string writeDxf(const DrawingDatabase& drawing);
+[[nodiscard]] std::string writeDxf(const DrawingDatabase& drawing,
+                                   const DxfWriteOptions& options = {});
 
 }  // namespace fennimar

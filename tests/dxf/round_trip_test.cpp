@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,72 @@ TEST(DxfRoundTrip, EntitiesAddedAfterReadingTakeHandlesAboveEveryHandleOfTheFile
         again.drawing->peekAs<AcDbPolyline>(again.drawing->findByHandle(AcDbHandle(added.c_str())));
     ASSERT_NE(cable, nullptr);
     EXPECT_EQ(cable->ownerId(), again.drawing->modelSpaceId());
+}
+
+// A large drawing is written by several threads, each a slice of its entities and objects;
+// the text must not depend on how it was cut. A drawing read from a file (its records kept as
+// they were read, a section of another program kept whole) with cables added after reading,
+// written by one to five writers, in memory and to a sink.
+TEST(DxfRoundTrip, TheTextIsTheSameWhateverTheNumberOfWriters) {
+    DrawingDatabase built;
+    buildCableDrawing(built, 6, 21, 3);
+    std::string file = writeDxf(built);
+    const std::string end = "  0\nEOF\n";
+    ASSERT_EQ(file.substr(file.size() - end.size()), end);
+    file.insert(file.size() - end.size(),
+                "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n0\n  0\nENDSEC\n");
+    DxfReadResult read = readDxf(file);
+    ASSERT_TRUE(read) << read.error;
+    testing::addCable(*read.drawing, 7, 9, 2, "");
+    testing::addCable(*read.drawing, 8, 3, 1, "");
+
+    const std::string byOne = writeDxf(*read.drawing, DxfWriteOptions{1});
+    ASSERT_FALSE(byOne.empty());
+    EXPECT_NE(byOne.find("THUMBNAILIMAGE"), std::string::npos);
+    for (unsigned writers = 2; writers <= 5; ++writers) {
+        EXPECT_EQ(writeDxf(*read.drawing, DxfWriteOptions{writers}), byOne) << writers;
+        std::string sunk;
+        const DxfWriteResult result = writeDxf(
+            *read.drawing,
+            [&sunk](std::string_view piece) {
+                sunk += piece;
+                return true;
+            },
+            DxfWriteOptions{writers});
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(sunk, byOne) << writers;
+    }
+    // More writers than entities and objects: the empty slices add nothing.
+    DrawingDatabase empty;
+    EXPECT_EQ(writeDxf(empty, DxfWriteOptions{4}), writeDxf(empty, DxfWriteOptions{1}));
+    const DxfReadResult again = readDxf(byOne);
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(differences(*read.drawing, *again.drawing), std::vector<std::string>{});
+}
+
+// A sink that refuses a piece fails the write, whichever slice the piece belongs to.
+TEST(DxfRoundTrip, ARefusedPieceFailsASlicedWrite) {
+    DrawingDatabase drawing;
+    buildCableDrawing(drawing, 6, 21, 3);
+    const std::size_t pieces = [&drawing] {
+        std::size_t count = 0;
+        static_cast<void>(writeDxf(
+            drawing,
+            [&count](std::string_view) {
+                ++count;
+                return true;
+            },
+            DxfWriteOptions{3}));
+        return count;
+    }();
+    ASSERT_GE(pieces, 3U);
+    for (std::size_t refused = 0; refused < pieces; ++refused) {
+        std::size_t seen = 0;
+        const DxfWriteResult result = writeDxf(
+            drawing, [&](std::string_view) { return seen++ != refused; }, DxfWriteOptions{3});
+        EXPECT_FALSE(result.ok) << refused;
+        EXPECT_FALSE(result.error.empty()) << refused;
+    }
 }
 
 TEST(DxfRoundTrip, SaveAndOpenGoThroughAFile) {
