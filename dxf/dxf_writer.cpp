@@ -86,7 +86,7 @@ struct Slice {
 
 class DrawingWriter {
   public:
-    DrawingWriter(const DrawingDatabase& db, DxfTagWriter& writer, Slice slice = {})
+    DrawingWriter(const DrawingDatabase& db, DxfTagWriter& writer, const Slice& slice = {})
         : db_(db), w_(writer), slice_(slice) {
         context_.encoding = writer.encoding();
         context_.styleKnown = [this](std::string_view name) {
@@ -932,7 +932,7 @@ std::string writeDxf(const DrawingDatabase& drawing, const DxfWriteOptions& opti
     std::string text;
     auto [first, others] = writeSlices(drawing, encoding, options, [&](const Slice& slice) {
         DxfTagWriter writer(encoding);
-        const DxfWriteResult result = DrawingWriter(drawing, writer, slice).write();
+        DxfWriteResult result = DrawingWriter(drawing, writer, slice).write();
         text = writer.take();
         return result;
     });

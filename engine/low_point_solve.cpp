@@ -47,11 +47,6 @@ class LowPointSearch {
     [[nodiscard]] double heightError(const Trial& trial) const {
         return std::fabs(std::fabs(trial.leftHeight - trial.rightHeight) - heightDifference_);
     }
-    // How far the higher support's height above the trial low point exceeds the lower one's.
-    [[nodiscard]] double heightGain(const Trial& trial, bool leftHigher) const {
-        return leftHigher ? trial.leftHeight - trial.rightHeight
-                          : trial.rightHeight - trial.leftHeight;
-    }
     [[nodiscard]] double spanLength() const { return spanLength_; }
     [[nodiscard]] double heightDifference() const { return heightDifference_; }
     [[nodiscard]] double constant() const { return constant_; }
@@ -67,6 +62,11 @@ class LowPointSearch {
     double weight_;
     double constant_;
 };
+
+// How far the higher support's height above the trial low point exceeds the lower one's.
+double heightGain(const Trial& trial, bool leftHigher) {
+    return leftHigher ? trial.leftHeight - trial.rightHeight : trial.rightHeight - trial.leftHeight;
+}
 
 bool signChanged(double previous, double current) {
     return (previous < 0.0 && current > 0.0) || (previous > 0.0 && current < 0.0);
@@ -125,8 +125,8 @@ std::optional<QuietRun> takeQuietRun(const LowPointSearch& search, const Trial& 
         (search.constant() + last.leftHeight + last.rightHeight + search.heightDifference()) *
         (1.0 + farthestArgument);
     const double height = search.heightDifference();
-    const bool quiet = search.heightGain(first, leftHigher) > margin &&
-                       search.heightGain(last, leftHigher) - height < -margin &&
+    const bool quiet = heightGain(first, leftHigher) > margin &&
+                       heightGain(last, leftHigher) - height < -margin &&
                        search.heightError(last) > heightTolerance + margin &&
                        search.heightError(current) - search.heightError(first) > 8.0 * margin;
     if (!quiet) {
@@ -184,7 +184,7 @@ void CatenarySpan::solveLowPoint(double tension) {
         }
 
         // Negative while the trial is too near mid-span, positive once past the true low point.
-        const double mismatch = search.heightGain(current, leftHigher) - heightDifference;
+        const double mismatch = heightGain(current, leftHigher) - heightDifference;
         if (signChanged(previousMismatch, mismatch)) {
             // Back to the last distance on the old side, then on with a finer step.
             x -= 2.0 * step;
@@ -196,8 +196,9 @@ void CatenarySpan::solveLowPoint(double tension) {
                                                     kPassBound - 1 - passesMade);
             if (const std::optional<QuietRun> run =
                     takeQuietRun(search, current, x, step, quietPasses, leftHigher, tolerance)) {
-                x = run->x;
-                current = run->last;
+                const QuietRun& taken = *run;
+                x = taken.x;
+                current = taken.last;
                 pass += static_cast<int>(quietPasses);
                 passesMade += quietPasses;
                 // Every trial of the run was nearer to matching than the one before.
@@ -206,7 +207,7 @@ void CatenarySpan::solveLowPoint(double tension) {
                     best = current;
                     bestError = lastError;
                 }
-                previousMismatch = search.heightGain(current, leftHigher) - heightDifference;
+                previousMismatch = heightGain(current, leftHigher) - heightDifference;
             }
         }
 
