@@ -1,5 +1,6 @@
 #include "program/strict_script.h"
 
+#include <algorithm>
 #include <array>
 
 namespace fennimar {
@@ -56,8 +57,11 @@ std::optional<InputLine> StrictScript::readLine(std::string_view prompt) {
         return std::nullopt;
     }
     const std::string& text = transcript_.text();
-    if (previous_ && checkedUpTo_ <= text.size()) {
-        const std::string answer = findRefusal(std::string_view(text).substr(checkedUpTo_));
+    if (previous_) {
+        // What the transcript no longer keeps was long past the answer to the last line.
+        const std::size_t from = std::max(checkedUpTo_, transcript_.keptFrom());
+        const std::string answer =
+            findRefusal(std::string_view(text).substr(from - transcript_.keptFrom()));
         if (!answer.empty()) {
             failure_ = previous_->origin + ":" + std::to_string(previous_->lineNumber) + ": \"" +
                        std::string(trimmed(previous_->text)) + "\" was not accepted (" + answer +
@@ -67,7 +71,7 @@ std::optional<InputLine> StrictScript::readLine(std::string_view prompt) {
     }
     std::optional<InputLine> line = script_.readLine(prompt);
     previous_ = line;
-    checkedUpTo_ = text.size();
+    checkedUpTo_ = transcript_.written();
     return line;
 }
 

@@ -31,7 +31,7 @@ class StrictScript final : public LineSource {
   private:
     LineSource& script_;
     const Transcript& transcript_;
-    std::size_t checkedUpTo_ = 0;
+    std::size_t checkedUpTo_ = 0;  // where in all the transcript's text the last check ended
     std::optional<InputLine> previous_;
     std::string failure_;
 };
