@@ -32,8 +32,11 @@ class Contract : public testing::Test {
 };
 
 TEST_F(Contract, PrintedLinesGoToTheTranscript) {
-    acutPrintf("\n%s %d", "span", 3);
-    EXPECT_EQ(host_.transcript().text(), "\nspan 3");
+    EXPECT_EQ(acutPrintf("\n%s %d", "span", 3), 7);
+    // A line formatted already, handed on as it stands; an empty one prints nothing.
+    EXPECT_EQ(acutPrintf("%s", "\niteration 100 %d"), 17);
+    EXPECT_EQ(acutPrintf("%s", ""), 0);
+    EXPECT_EQ(host_.transcript().text(), "\nspan 3\niteration 100 %d");
 }
 
 TEST_F(Contract, PointsKeywordsAndTheirTranscript) {
