@@ -21,6 +21,8 @@ constexpr int kProgressEvery = 100;
 // The pass number in the progress line starts again after the line of the first multiple of
 // kProgressEvery above kProgressRestartAfter.
 constexpr int kProgressRestartAfter = 5000;
+// Of the size of the heights, for their rounding (see takeQuietRun).
+constexpr double kRoundingMargin = 1e-14;
 // Far beyond what any real span needs; only a degenerate span gets near it.
 constexpr long kPassBound = 1'000'000;
 
@@ -120,8 +122,11 @@ std::optional<QuietRun> takeQuietRun(const LowPointSearch& search, const Trial& 
     const double farthestArgument =
         std::max(std::fabs(lastDistance), std::fabs(search.spanLength() - lastDistance)) /
         search.constant();
+    // A height c (cosh(d / c) - 1) is computed to within a few units in the last place of
+    // c cosh(d / c), and (1 + d / c) times that with the rounding of d / c: the margin is some
+    // fifteen times that bound.
     const double margin =
-        1e-10 *
+        kRoundingMargin *
         (search.constant() + last.leftHeight + last.rightHeight + search.heightDifference()) *
         (1.0 + farthestArgument);
     const double height = search.heightDifference();

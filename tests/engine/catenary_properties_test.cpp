@@ -189,7 +189,7 @@ RC_GTEST_PROP(CatenaryProperties, LowPointLiesOnTheCatenaryThroughBothSupports, 
 // span, walks of hundreds of thousands of passes).
 RC_GTEST_PROP(CatenaryProperties, LowPointIsThatOfThePassByPassWalk, ()) {
     SpanCase s = *spanCases(false);
-    s.constantRatio *= *real(1.0, 100.0, true);
+    s.constantRatio *= *real(1.0, 1000.0, true);
     CatenarySpan span = buildSpan(s);
     const double tension = tensionOf(s);
 
