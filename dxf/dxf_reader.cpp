@@ -724,6 +724,13 @@ class DrawingReader {
 
     bool readEntity(std::span<const DxfTag> tags, AcDbObjectId block) {
         const std::string_view type = tags.front().value;
+        // The begin and end of a block mark where its entities stand; kept as an entity, one
+        // would be written inside a block and end it there.
+        if (type == "BLOCK" || type == "ENDBLK") {
+            return fail(tags.front().line, std::string(type == "BLOCK" ? "a block begin (BLOCK)"
+                                                                       : "a block end (ENDBLK)") +
+                                               " belongs in the blocks section");
+        }
         if (type == "LWPOLYLINE") {
             ParsedRecord<PolylineValues> parsed;
             const ParseOutcome outcome = parsePolyline(tags, context_, parsed);

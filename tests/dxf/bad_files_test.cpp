@@ -228,6 +228,24 @@ const std::vector<BadFile>& badFiles() {
              return text;
          },
          "a LAYER belongs in the tables section"},
+        {"a block begin among the entities",
+         [](const std::string& valid, std::size_t& line) {
+             std::string text = valid;
+             const std::size_t at = text.find("  0\nTEXT\n");
+             text.replace(at + 4, 4, "BLOCK");
+             line = lineAt(text, at);
+             return text;
+         },
+         "a block begin (BLOCK) belongs in the blocks section"},
+        {"a block end among the entities",
+         [](const std::string& valid, std::size_t& line) {
+             std::string text = valid;
+             const std::size_t at = text.find("  0\nTEXT\n");
+             text.replace(at + 4, 4, "ENDBLK");
+             line = lineAt(text, at);
+             return text;
+         },
+         "a block end (ENDBLK) belongs in the blocks section"},
         {"no block table",
          [](const std::string& valid, std::size_t& line) {
              // The tables section goes, and the blocks and entities that stand on it.
