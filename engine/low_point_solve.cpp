@@ -92,7 +92,8 @@ struct QuietRun {
 std::optional<QuietRun> takeQuietRun(const LowPointSearch& search, const Trial& current, double x,
                                      double step, long passes, bool leftHigher,
                                      double heightTolerance) {
-    if (passes < 2) {
+    // The first pass evaluates mid-span again, and gains nothing on the trial before it.
+    if (passes < 2 || x == current.distance) {
         return std::nullopt;
     }
     const double midSpan = search.spanLength() / 2.0;
@@ -196,9 +197,13 @@ void CatenarySpan::solveLowPoint(double tension) {
             step /= kStepShrink;
         } else {
             previousMismatch = mismatch;
-            // The passes up to the next progress line, at once where nothing in them can count.
-            const long quietPasses = std::min<long>(kProgressEvery - 1 - pass % kProgressEvery,
-                                                    kPassBound - 1 - passesMade);
+            // The passes up to the next progress line, at once where nothing in them can count;
+            // tried once a line, as a walk that is about to turn (most walks, within their first
+            // hundred passes) would refuse the run at every pass.
+            const long quietPasses =
+                pass % kProgressEvery == 0
+                    ? std::min<long>(kProgressEvery - 1, kPassBound - 1 - passesMade)
+                    : 0;
             if (const std::optional<QuietRun> run =
                     takeQuietRun(search, current, x, step, quietPasses, leftHigher, tolerance)) {
                 const QuietRun& taken = *run;
