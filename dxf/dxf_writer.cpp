@@ -859,18 +859,23 @@ std::vector<Slice> slicesOf(const DrawingDatabase& drawing, TextEncoding encodin
     return slices;
 }
 
+// A slice's text, kept in the pieces the tag writer hands on: no piece is copied again as the
+// text grows, and no room is held beyond the last piece.
 struct SliceText {
     DxfWriteResult result;
-    std::string text;
+    std::vector<std::string> pieces;
 };
 
 SliceText writeSliceText(const DrawingDatabase& drawing, TextEncoding encoding,
                          const Slice& slice) {
     try {
-        DxfTagWriter writer(encoding);
         SliceText made;
+        DxfTagWriter writer(encoding, [&made](std::string_view piece) {
+            made.pieces.emplace_back(piece);
+            return true;
+        });
         made.result = DrawingWriter(drawing, writer, slice).write();
-        made.text = writer.take();
+        static_cast<void>(writer.finish());
         return made;
     } catch (const std::bad_alloc&) {
         return {{false, "there is not enough memory to write the drawing"}, {}};
@@ -920,8 +925,10 @@ DxfWriteResult writeDxf(const DrawingDatabase& drawing, const DxfSink& sink,
         if (!other.result.ok) {
             return other.result;
         }
-        if (!sink(other.text)) {
-            return {false, "the drawing file could not be written"};
+        for (const std::string& piece : other.pieces) {
+            if (!sink(piece)) {
+                return {false, "the drawing file could not be written"};
+            }
         }
     }
     return first;
@@ -943,7 +950,9 @@ std::string writeDxf(const DrawingDatabase& drawing, const DxfWriteOptions& opti
         if (!other.result.ok) {
             return {};
         }
-        text += other.text;
+        for (const std::string& piece : other.pieces) {
+            text += piece;
+        }
     }
     return text;
 }
