@@ -72,6 +72,15 @@ fs::path freshFolder(const std::string& name) {
     return folder;
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 std::string readBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;

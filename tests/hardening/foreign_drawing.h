@@ -3,6 +3,7 @@
 // drawing with a pole line designed in it, the folders the tests work in, and the checks that a
 // drawing file holds everything it held before.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace fennimar::hardening {
 [[nodiscard]] std::filesystem::path freshFolder(const std::string& name);
 
 [[nodiscard]] std::string readBytes(const std::filesystem::path& path);
+// How often `part` stands in `text`, the places not overlapping.
+[[nodiscard]] std::size_t occurrences(const std::string& text, const std::string& part);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // Whether /usr/bin/python3 can import ezdxf.

@@ -21,15 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(Limits, APoleLineTakesAtMostAHundredThousandPoints) {
     std::vector<std::string> lines;
     for (int k = 0; k <= kMaxPickedPoints; ++k) {

@@ -180,15 +180,6 @@ ProgramRun runProgramWithFileLimit(const fs::path& folder,
     return run;
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos;
-         at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(ProgramSave, AFileThatCannotGrowIsKeptAndTheRunSaysSo) {
     if (!ezdxfPresent()) {
         GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
