@@ -1,0 +1,113 @@
+#include "editor/progress_runs.h"
+
+#include <vector>
+
+#include "editor/progress_line.h"
+
+namespace fennimar {
+
+std::string progressStatusText(std::size_t count, std::string_view latest) {
+    return "[" + std::to_string(count) + (count == 1 ? " progress line] " : " progress lines] ") +
+           std::string(latest);
+}
+
+FoldedLine ProgressRuns::statusLine(std::size_t count, std::string_view latest) const {
+    return {progressStatusText(count, latest), count, std::string(latest)};
+}
+
+void ProgressRuns::write(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t lineEnd = text.find('\n');
+        const std::string_view piece = text.substr(0, lineEnd);
+        if (!piece.empty()) {
+            open_.append(piece);
+            changed_ = true;
+        }
+        if (lineEnd == std::string_view::npos) {
+            break;
+        }
+        closeLine();
+        text.remove_prefix(lineEnd + 1);
+    }
+    show();
+}
+
+// The view ends, by the state of the raw line: nothing of it (notYet), "... STATUS LINE" when
+// runBefore_ > 0; "... [STATUS] LINE" (asLine); "... STATUS" counting the line (inRun).
+void ProgressRuns::show() {
+    if (!changed_ && shown_ != Shown::notYet) {
+        return;
+    }
+    changed_ = false;
+    const FoldedLine line{open_, 0, {}};
+    if (isProgressLine(open_)) {
+        const FoldedLine status = statusLine(runBefore_ + 1, open_);
+        if (shown_ == Shown::notYet && runBefore_ == 0) {
+            emit(FoldChange::lineAdded, status);
+        } else {
+            if (shown_ == Shown::asLine && runBefore_ > 0) {
+                emit(FoldChange::lastLineRemoved, line);
+            }
+            emit(FoldChange::lastLineReplaced, status);
+        }
+        shown_ = Shown::inRun;
+        return;
+    }
+    switch (shown_) {
+        case Shown::notYet:
+            emit(FoldChange::lineAdded, line);
+            break;
+        case Shown::asLine:
+            emit(FoldChange::lastLineReplaced, line);
+            break;
+        case Shown::inRun:
+            // More text made it another line: the run is as it was before it.
+            if (runBefore_ > 0) {
+                emit(FoldChange::lastLineReplaced, statusLine(runBefore_, latestBefore_));
+                emit(FoldChange::lineAdded, line);
+            } else {
+                emit(FoldChange::lastLineReplaced, line);
+            }
+            break;
+    }
+    shown_ = Shown::asLine;
+}
+
+void ProgressRuns::closeLine() {
+    show();
+    if (shown_ == Shown::inRun) {
+        ++runBefore_;
+        latestBefore_ = std::move(open_);
+    } else {
+        runBefore_ = 0;
+        latestBefore_.clear();
+    }
+    open_.clear();
+    shown_ = Shown::notYet;
+    changed_ = false;
+}
+
+std::string foldProgressRuns(std::string_view text) {
+    std::vector<std::string> lines{std::string()};
+    ProgressRuns folding([&lines](FoldChange change, const FoldedLine& line) {
+        switch (change) {
+            case FoldChange::lineAdded:
+                lines.push_back(line.text);
+                break;
+            case FoldChange::lastLineReplaced:
+                lines.back() = line.text;
+                break;
+            case FoldChange::lastLineRemoved:
+                lines.pop_back();
+                break;
+        }
+    });
+    folding.write(text);
+    std::string folded;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        folded += (i == 0 ? "" : "\n") + lines[i];
+    }
+    return folded;
+}
+
+}  // namespace fennimar
