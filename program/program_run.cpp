@@ -162,12 +162,16 @@ class Session {
     }
 
     void addHostCommands(CommandLine& commandLine) {
-        commandLine.addHostCommand("SAVE", [this](CommandLine& /*line*/) { save(); });
-        commandLine.addHostCommand("QUIT", [this](CommandLine& line) {
-            if (quit()) {
-                line.stop();
-            }
-        });
+        commandLine.addHostCommand(
+            "SAVE", [this](CommandLine& /*line*/) { save(); }, "Saves the drawing.");
+        commandLine.addHostCommand(
+            "QUIT",
+            [this](CommandLine& line) {
+                if (quit()) {
+                    line.stop();
+                }
+            },
+            "Ends the program; with unsaved changes it asks first whether to save them.");
     }
 
   private:
