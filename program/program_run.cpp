@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/drawing_database.h"
+#include "editor/progress_runs.h"
 #include "editor/script_line_source.h"
 #include "framework/dialog_framework.h"
 #include "program/drawing_files.h"
@@ -221,14 +222,16 @@ int runScript(HostContext& host, Session& session, const ProgramOptions& options
     return writePicture(host, options, errors) ? kExitSuccess : kExitFailure;
 }
 
-// Takes the terminal back from the host before the screen goes, whatever happens.
+// Takes the terminal back from the host before the screen goes, whatever happens. The screen's
+// history is the transcript with its progress runs folded.
 class TerminalBinding {
   public:
     TerminalBinding(HostContext& host, TerminalScreen& screen, TerminalLineSource& source)
-        : host_(host) {
-        screen.transcript().append(host.transcript().text());
-        host.transcript().setListener(
-            [&screen](std::string_view text) { screen.transcript().append(text); });
+        : host_(host), folding_([&screen](FoldChange change, const FoldedLine& line) {
+              screen.follow(change, line);
+          }) {
+        folding_.write(host.transcript().text());
+        host.transcript().setListener([this](std::string_view text) { folding_.write(text); });
         host.setLineSource(&source);
         previous_ =
             host.dialogFramework().setPresenter(std::make_unique<TerminalDialogPresenter>(screen));
@@ -245,6 +248,7 @@ class TerminalBinding {
 
   private:
     HostContext& host_;
+    ProgressRuns folding_;
     std::unique_ptr<DialogPresenter> previous_;
 };
 
@@ -267,12 +271,8 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
             }
         }
     }
-    // The screen is gone: the end of the session stays on the terminal, from its last command on.
-    const std::string& transcript = host.transcript().text();
-    const std::size_t lastCommand = transcript.rfind("\nCommand: ");
-    writeToStandardOutput(lastCommand == std::string::npos
-                              ? std::string_view(transcript)
-                              : std::string_view(transcript).substr(lastCommand + 1));
+    // The screen is gone: the command line's text stays on the terminal, its progress folded.
+    writeToStandardOutput(foldProgressRuns(host.transcript().text()));
     host.transcript().setListener(writeToStandardOutput);
     if (session.ending() == Ending::inputGone && session.changed()) {
         reportError("the input ended; the changes to " + session.target().string() +
