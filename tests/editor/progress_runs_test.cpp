@@ -1,5 +1,7 @@
 #include "editor/progress_runs.h"
 
+#include "editor/folded_text_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -49,11 +51,14 @@ const FoldCase kFolds[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, FoldProgressRuns, testing::ValuesIn(kFolds),
                          [](const auto& caseInfo) { return caseInfo.param.name; });
 
-// A view kept from the changes alone, as a face keeps it.
+// A view kept from the changes alone, as a face keeps it; and the same written as text by a
+// FoldedTextWriter, which never takes back what it wrote.
 class FoldedView {
   public:
     FoldedView()
-        : folding_([this](FoldChange change, const FoldedLine& line) {
+        : writer_([this](std::string_view text) { written_ += text; }),
+          folding_([this](FoldChange change, const FoldedLine& line) {
+              writer_.apply(change, line);
               changes_.push_back(change);
               switch (change) {
                   case FoldChange::lineAdded:
@@ -69,6 +74,10 @@ class FoldedView {
           }) {}
 
     void write(std::string_view text) { folding_.write(text); }
+    [[nodiscard]] const std::string& finishWriting() {
+        writer_.finish();
+        return written_;
+    }
     [[nodiscard]] const std::vector<FoldedLine>& lines() const { return lines_; }
     [[nodiscard]] const std::vector<FoldChange>& changes() const { return changes_; }
     [[nodiscard]] std::string text() const {
@@ -82,6 +91,8 @@ class FoldedView {
   private:
     std::vector<FoldedLine> lines_{FoldedLine{}};
     std::vector<FoldChange> changes_;
+    std::string written_;
+    FoldedTextWriter writer_;
     ProgressRuns folding_;
 };
 
@@ -141,12 +152,14 @@ TEST(ProgressRuns, TheViewIsTheSameHoweverTheTextIsCut) {
         view.write(whole.substr(0, cut));
         view.write(whole.substr(cut));
         ASSERT_EQ(view.text(), folded) << "cut at " << cut;
+        ASSERT_EQ(view.finishWriting(), folded) << "cut at " << cut;
     }
     FoldedView byCharacter;
     for (const char c : whole) {
         byCharacter.write(std::string_view(&c, 1));
     }
     EXPECT_EQ(byCharacter.text(), folded);
+    EXPECT_EQ(byCharacter.finishWriting(), folded);
     EXPECT_EQ(folded,
               "Opened line.dxf.\nCommand: Sag\nPick next control span attachment point: 4,1.9\n"
               "[4 progress lines] Cable length difference at iteration 2001:  -0.000010\n"
