@@ -76,13 +76,24 @@ TEST_F(TranscriptAndHelp, ATranscriptFileThatWouldOverwriteAnotherFileOfTheRunIs
     EXPECT_FALSE(std::filesystem::exists(folder_ / "new.dxf"));
 }
 
-TEST_F(TranscriptAndHelp, ATranscriptFileThatCannotBeWrittenEndsTheRunBeforeItStarts) {
+// A file that cannot be created ends the run before it starts.
+TEST_F(TranscriptAndHelp, ATranscriptFileThatCannotBeWrittenIsSaid) {
     const ProgramRun refused =
         run({"line.dxf", "--script", "design.scr", "--transcript", "no-such-folder/t.txt"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.standardError,
                 HasSubstr("cannot write the transcript to no-such-folder/t.txt: "));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "line.dxf"));
+
+    // A full disk: the run goes on and saves, and says at the end that the file is not whole.
+    if (std::filesystem::exists("/dev/full")) {
+        const ProgramRun full =
+            run({"line.dxf", "--script", "design.scr", "--transcript", "/dev/full"});
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_THAT(full.standardError,
+                    HasSubstr("the transcript could not be written whole to /dev/full."));
+        EXPECT_THAT(full.standardOutput, HasSubstr("Saved line.dxf."));
+    }
 }
 
 // The module's commands get their line from the module's help file; the host's own are there
