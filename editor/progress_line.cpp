@@ -20,8 +20,8 @@ bool takeText(std::string_view& text, std::string_view piece) {
 }
 
 bool takeDigits(std::string_view& text, std::size_t least, std::size_t most) {
-    const auto end = std::find_if_not(text.begin(), text.end(), isDigit);
-    const auto count = static_cast<std::size_t>(end - text.begin());
+    const auto count = static_cast<std::size_t>(
+        std::find_if_not(text.begin(), text.end(), isDigit) - text.begin());
     if (count < least || count > most) {
         return false;
     }

@@ -11,9 +11,13 @@ std::string progressStatusText(std::size_t count, std::string_view latest) {
            std::string(latest);
 }
 
-FoldedLine ProgressRuns::statusLine(std::size_t count, std::string_view latest) const {
+namespace {
+
+FoldedLine statusLine(std::size_t count, std::string_view latest) {
     return {progressStatusText(count, latest), count, std::string(latest)};
 }
+
+}  // namespace
 
 void ProgressRuns::write(std::string_view text) {
     while (!text.empty()) {

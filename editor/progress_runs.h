@@ -60,7 +60,6 @@ class ProgressRuns {
     void show();
     void closeLine();
     void emit(FoldChange change, const FoldedLine& line) const { listener_(change, line); }
-    [[nodiscard]] FoldedLine statusLine(std::size_t count, std::string_view latest) const;
 
     Listener listener_;
     std::string open_;  // the raw line being written, from its start

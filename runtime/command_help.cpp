@@ -111,10 +111,9 @@ std::string topicText(const TopicFound& found) {
 }
 
 std::string helpFileContents(const NamedHelpFile& file) {
-    std::vector<std::string_view> titles;
-    for (const HelpTopic& topic : file.file.topics) {
-        titles.push_back(topic.title);
-    }
+    std::vector<std::string_view> titles(file.file.topics.size());
+    std::transform(file.file.topics.begin(), file.file.topics.end(), titles.begin(),
+                   [](const HelpTopic& topic) { return std::string_view(topic.title); });
     std::sort(titles.begin(), titles.end());
     std::string text = "\n" + file.file.contents.title + " (help file " + file.name + ")" +
                        indented(file.file.contents.text) + "\n\n  Topics (HELP TITLE shows one):";

@@ -1,6 +1,7 @@
 #include "terminal/transcript_view.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace fennimar {
 namespace {
@@ -123,10 +124,11 @@ std::vector<std::string> TranscriptView::lastRows(std::size_t rows, std::size_t 
 
 std::size_t TranscriptView::rowCount(std::size_t width) const {
     width = std::max<std::size_t>(width, 1);
-    std::size_t count = 0;
-    for (const std::string& line : lines_) {
-        count += std::max<std::size_t>((columnsOf(line) + width - 1) / width, 1);
-    }
+    std::size_t count = std::accumulate(
+        lines_.begin(), lines_.end(), std::size_t{0},
+        [width](std::size_t sum, const std::string& line) {
+            return sum + std::max<std::size_t>((columnsOf(line) + width - 1) / width, 1);
+        });
     if (lines_.back().empty()) {
         --count;
     }

@@ -37,7 +37,7 @@ TEST(HelpRequest, IsHelpOrAQuestionMarkWithOrWithoutAName) {
 }
 
 class HelpCommand : public testing::Test {
-  protected:
+  public:
     HelpCommand() {
         folder_ = std::filesystem::temp_directory_path() /
                   ("fennimar-help-" + std::to_string(::getpid()));
@@ -59,6 +59,7 @@ class HelpCommand : public testing::Test {
     HelpCommand(HelpCommand&&) = delete;
     HelpCommand& operator=(HelpCommand&&) = delete;
 
+  protected:
     std::string run(std::vector<std::string> lines) {
         source_ = std::make_unique<VectorLineSource>(std::move(lines), "help.scr");
         host_.setLineSource(source_.get());
