@@ -1,7 +1,6 @@
 #include "editor/progress_runs.h"
 
-#include <vector>
-
+#include "editor/folded_text_writer.h"
 #include "editor/progress_line.h"
 
 namespace fennimar {
@@ -92,25 +91,12 @@ void ProgressRuns::closeLine() {
 }
 
 std::string foldProgressRuns(std::string_view text) {
-    std::vector<std::string> lines{std::string()};
-    ProgressRuns folding([&lines](FoldChange change, const FoldedLine& line) {
-        switch (change) {
-            case FoldChange::lineAdded:
-                lines.push_back(line.text);
-                break;
-            case FoldChange::lastLineReplaced:
-                lines.back() = line.text;
-                break;
-            case FoldChange::lastLineRemoved:
-                lines.pop_back();
-                break;
-        }
-    });
-    folding.write(text);
     std::string folded;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        folded += (i == 0 ? "" : "\n") + lines[i];
-    }
+    FoldedTextWriter writer([&folded](std::string_view piece) { folded += piece; });
+    ProgressRuns folding(
+        [&writer](FoldChange change, const FoldedLine& line) { writer.apply(change, line); });
+    folding.write(text);
+    writer.finish();
     return folded;
 }
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "editor/progress_runs.h"
 #include "engine/catenary_span.h"
 #include "engine/progress_lines.h"
+#include "tests/engine/progress_values.h"
 #include "transcript/print_sink.h"
 
 namespace fennimar {
@@ -46,31 +45,16 @@ void expectEveryLineRecognised(const std::vector<std::string>& printed) {
 }
 
 TEST(ProgressLine, EveryLineTheEnginesPrintersMakeIsRecognised) {
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    const std::array values{0.0,
-                            -0.0,
-                            1e-7,
-                            0.1234565,
-                            -0.796135,
-                            123456.789,
-                            1e300,
-                            -1.7e308,
-                            kInfinity,
-                            -kInfinity,
-                            std::numeric_limits<double>::quiet_NaN(),
-                            -std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::denorm_min()};
-    const std::array passes{
-        0, 1, 100, 5100, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     const PrintedLines printed;
-    for (const int pass : passes) {
-        for (const double value : values) {
+    for (const int pass : engine_test::kProgressPasses) {
+        for (const double value : engine_test::kProgressValues) {
             progress::printLowPointPass(pass, value);
             progress::printCableLengthDifference(pass, value);
         }
         progress::printTensionPass(pass);
     }
-    ASSERT_EQ(printed.texts().size(), passes.size() * (2 * values.size() + 1));
+    ASSERT_EQ(printed.texts().size(),
+              engine_test::kProgressPasses.size() * (2 * engine_test::kProgressValues.size() + 1));
     expectEveryLineRecognised(printed.texts());
 }
 

@@ -75,36 +75,21 @@ class HelpCommand : public testing::Test {
 };
 
 TEST_F(HelpCommand, ListsTheCommandsWithTheFirstParagraphOfTheirTopics) {
+    const std::string listing =
+        "\nCommands (type one at \"Command:\", in any case):"
+        "\n  Hello     Says hello on the command line."
+        "\n  Ask       (no help topic)"
+        "\nCommands of the program itself:"
+        "\n  HELP, ?   Lists the commands (so does F1 at an empty prompt); HELP NAME shows the "
+        "help on one."
+        "\n  SAVE      Saves the drawing."
+        "\nHELP NAME shows the topic of a command (HELP Hello), or any help topic by its title."
+        "\nHELP widgets lists the topics of the help file widgets."
+        "\nIn a dialog, F1 shows the topic of the box you are in, and its HELP button the help's "
+        "contents."
+        "\nbroken.hlp.txt line 1: text before the first @contents or @topic";
     EXPECT_EQ(run({"HELP", "?"}),
-              "\nCommand: HELP"
-              "\nCommands (type one at \"Command:\", in any case):"
-              "\n  Hello     Says hello on the command line."
-              "\n  Ask       (no help topic)"
-              "\nCommands of the program itself:"
-              "\n  HELP, ?   Lists the commands (so does F1 at an empty prompt); HELP NAME shows "
-              "the help on one."
-              "\n  SAVE      Saves the drawing."
-              "\nHELP NAME shows the topic of a command (HELP Hello), or any help topic by its "
-              "title."
-              "\nHELP widgets lists the topics of the help file widgets."
-              "\nIn a dialog, F1 shows the topic of the box you are in, and its HELP button the "
-              "help's contents."
-              "\nbroken.hlp.txt line 1: text before the first @contents or @topic"
-              "\nCommand: ?"
-              "\nCommands (type one at \"Command:\", in any case):"
-              "\n  Hello     Says hello on the command line."
-              "\n  Ask       (no help topic)"
-              "\nCommands of the program itself:"
-              "\n  HELP, ?   Lists the commands (so does F1 at an empty prompt); HELP NAME shows "
-              "the help on one."
-              "\n  SAVE      Saves the drawing."
-              "\nHELP NAME shows the topic of a command (HELP Hello), or any help topic by its "
-              "title."
-              "\nHELP widgets lists the topics of the help file widgets."
-              "\nIn a dialog, F1 shows the topic of the box you are in, and its HELP button the "
-              "help's contents."
-              "\nbroken.hlp.txt line 1: text before the first @contents or @topic"
-              "\nCommand: ");
+              "\nCommand: HELP" + listing + "\nCommand: ?" + listing + "\nCommand: ");
 }
 
 TEST_F(HelpCommand, ShowsTheHelpOnACommandATopicOrAHelpFile) {
