@@ -35,8 +35,9 @@ void ProgressRuns::write(std::string_view text) {
     show();
 }
 
-// The view ends, by the state of the raw line: nothing of it (notYet), "... STATUS LINE" when
-// runBefore_ > 0; "... [STATUS] LINE" (asLine); "... STATUS" counting the line (inRun).
+// How the view ends, by shown_: notYet, with the status line of the run before the raw line (if
+// runBefore_ > 0) and nothing of the raw line; asLine, with the raw line itself, after that
+// status line if there is one; inRun, with the status line that counts the raw line.
 void ProgressRuns::show() {
     if (!changed_ && shown_ != Shown::notYet) {
         return;

@@ -50,9 +50,12 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     if (std::filesystem::equivalent(a, b, error)) {
         return true;
     }
-    const std::filesystem::path absoluteA = std::filesystem::weakly_canonical(a, error);
-    const std::filesystem::path absoluteB = std::filesystem::weakly_canonical(b, error);
-    return !error && absoluteA == absoluteB;
+    // Files not there yet are the same when their paths are.
+    std::error_code errorA;
+    std::error_code errorB;
+    const std::filesystem::path absoluteA = std::filesystem::weakly_canonical(a, errorA);
+    const std::filesystem::path absoluteB = std::filesystem::weakly_canonical(b, errorB);
+    return !errorA && !errorB && absoluteA == absoluteB;
 }
 
 // The transcript file would overwrite a file the run reads or writes: which one, or nothing.

@@ -268,7 +268,7 @@ void TerminalScreen::drawTitleAndHistory(std::string_view prompt) {
     const auto available = static_cast<std::size_t>(historyRows);
     std::vector<std::string> shown;
     if (scrolledBack_ > 0) {
-        // Scrolled back, the history fills the rows; the prompt's own lines are at the end.
+        // Scrolled back, the history fills every row: the prompt's earlier lines are newer.
         shown = transcript_.lastRows(available, static_cast<std::size_t>(width), scrolledBack_);
         extra.clear();
     } else {

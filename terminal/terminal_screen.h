@@ -76,7 +76,6 @@ class TerminalScreen {
     // few rows, within what there is to see; false for any other key.
     bool scrollByKey(const Key& key);
     void scrollToNewest() { scrolledBack_ = 0; }
-    [[nodiscard]] std::size_t scrolledBack() const { return scrolledBack_; }
     void setTitle(std::string title) { title_ = std::move(title); }
 
     [[nodiscard]] int rows() const;
