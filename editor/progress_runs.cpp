@@ -1,22 +1,47 @@
 #include "editor/progress_runs.h"
 
+#include <array>
+#include <charconv>
+#include <limits>
+
 #include "editor/folded_text_writer.h"
 #include "editor/progress_line.h"
 
 namespace fennimar {
 
-std::string progressStatusText(std::size_t count, std::string_view latest) {
-    return "[" + std::to_string(count) + (count == 1 ? " progress line] " : " progress lines] ") +
-           std::string(latest);
-}
-
 namespace {
 
-FoldedLine statusLine(std::size_t count, std::string_view latest) {
-    return {progressStatusText(count, latest), count, std::string(latest)};
+// progressStatusText into a text kept from line to line: a design prints millions of
+// progress lines, and each one changes the status line.
+void writeStatusText(std::string& text, std::size_t count, std::string_view latest) {
+    std::array<char, std::numeric_limits<std::size_t>::digits10 + 2> digits{};
+    const std::to_chars_result written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), count);
+    text.assign("[");
+    text.append(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
+    text.append(count == 1 ? " progress line] " : " progress lines] ");
+    text.append(latest);
 }
 
 }  // namespace
+
+std::string progressStatusText(std::size_t count, std::string_view latest) {
+    std::string text;
+    writeStatusText(text, count, latest);
+    return text;
+}
+
+const FoldedLine& ProgressRuns::statusLine(std::size_t count, std::string_view latest) {
+    writeStatusText(status_.text, count, latest);
+    status_.progressLines = count;
+    status_.latest.assign(latest);
+    return status_;
+}
+
+const FoldedLine& ProgressRuns::plainLine() {
+    plain_.text.assign(open_);
+    return plain_;
+}
 
 void ProgressRuns::write(std::string_view text) {
     while (!text.empty()) {
@@ -43,34 +68,32 @@ void ProgressRuns::show() {
         return;
     }
     changed_ = false;
-    const FoldedLine line{open_, 0, {}};
     if (isProgressLine(open_)) {
-        const FoldedLine status = statusLine(runBefore_ + 1, open_);
         if (shown_ == Shown::notYet && runBefore_ == 0) {
-            emit(FoldChange::lineAdded, status);
+            emit(FoldChange::lineAdded, statusLine(1, open_));
         } else {
             if (shown_ == Shown::asLine && runBefore_ > 0) {
-                emit(FoldChange::lastLineRemoved, line);
+                emit(FoldChange::lastLineRemoved, plainLine());
             }
-            emit(FoldChange::lastLineReplaced, status);
+            emit(FoldChange::lastLineReplaced, statusLine(runBefore_ + 1, open_));
         }
         shown_ = Shown::inRun;
         return;
     }
     switch (shown_) {
         case Shown::notYet:
-            emit(FoldChange::lineAdded, line);
+            emit(FoldChange::lineAdded, plainLine());
             break;
         case Shown::asLine:
-            emit(FoldChange::lastLineReplaced, line);
+            emit(FoldChange::lastLineReplaced, plainLine());
             break;
         case Shown::inRun:
             // More text made it another line: the run is as it was before it.
             if (runBefore_ > 0) {
                 emit(FoldChange::lastLineReplaced, statusLine(runBefore_, latestBefore_));
-                emit(FoldChange::lineAdded, line);
+                emit(FoldChange::lineAdded, plainLine());
             } else {
-                emit(FoldChange::lastLineReplaced, line);
+                emit(FoldChange::lastLineReplaced, plainLine());
             }
             break;
     }
@@ -81,7 +104,7 @@ void ProgressRuns::closeLine() {
     show();
     if (shown_ == Shown::inRun) {
         ++runBefore_;
-        latestBefore_ = std::move(open_);
+        latestBefore_.swap(open_);  // both keep their room for the next line
     } else {
         runBefore_ = 0;
         latestBefore_.clear();

@@ -60,6 +60,9 @@ class ProgressRuns {
     void show();
     void closeLine();
     void emit(FoldChange change, const FoldedLine& line) const { listener_(change, line); }
+    // The lines handed to the listener, kept from one change to the next.
+    const FoldedLine& statusLine(std::size_t count, std::string_view latest);
+    const FoldedLine& plainLine();
 
     Listener listener_;
     std::string open_;  // the raw line being written, from its start
@@ -68,6 +71,8 @@ class ProgressRuns {
     bool changed_ = false;       // open_ has changed since it was last shown
     std::size_t runBefore_ = 0;  // progress lines finished in the run the raw line follows
     std::string latestBefore_;   // the last of them
+    FoldedLine status_;
+    FoldedLine plain_;
 };
 
 // The whole text folded at once, lines joined by '\n': what ProgressRuns' view ends as.
