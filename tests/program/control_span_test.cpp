@@ -4,6 +4,7 @@
 // one line when the control span lies off the line.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -61,10 +62,6 @@ std::vector<SavedCable> savedCables(const std::filesystem::path& drawing, std::s
         cables.push_back(cable);
     }
     return cables;
-}
-
-bool haveEzdxf() {
-    return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
 }
 
 class ControlSpanInTheProgram : public ::testing::TestWithParam<ControlSpanCase> {
