@@ -64,6 +64,7 @@ class KeepingOutput final : public fennimar::LineDesignOutput {
                        const std::string& /*handle*/) override {
         return true;
     }
+    bool controlSpanOffTheLine(CatenarySpan& /*controlSpan*/) override { return true; }
     std::optional<ControlRow> readControlRow(CatenarySpan& /*controlSpan*/,
                                              int rowNumber) override {
         if (rowNumber < 1 || rowNumber > static_cast<int>(rows_.size())) {

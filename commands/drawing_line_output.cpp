@@ -100,6 +100,13 @@ bool DrawingLineOutput::storeSpanLink(CatenarySpan& controlSpan, int linkNumber,
     });
 }
 
+bool DrawingLineOutput::controlSpanOffTheLine(CatenarySpan& /*controlSpan*/) {
+    acutPrintf("%s",
+               "\nThe control span is not a span of this line: every span of the line is drawn, "
+               "and the control cable apart from them.");
+    return true;
+}
+
 std::optional<ControlRow> DrawingLineOutput::readControlRow(CatenarySpan& controlSpan,
                                                             int rowNumber) {
     ReadRefusals refusals;

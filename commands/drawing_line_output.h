@@ -1,7 +1,8 @@
 #pragma once
 // The line design's hand-overs carried out in the working drawing: cables drawn, the control
-// cable marked, records stored, the control span's sag table drawn. A refused host operation
-// ends the hand-over with one line saying what could not be done.
+// cable marked, records stored, the control span's sag table drawn, and one line when the control
+// span lies off the line. A refused host operation ends the hand-over with one line saying what
+// could not be done.
 
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@ class DrawingLineOutput : public LineDesignOutput {
     bool controlSpanFinished(CatenarySpan& controlSpan) override;
     bool storeSpanLink(CatenarySpan& controlSpan, int linkNumber,
                        const std::string& handleText) override;
+    bool controlSpanOffTheLine(CatenarySpan& controlSpan) override;
     std::optional<ControlRow> readControlRow(CatenarySpan& controlSpan, int rowNumber) override;
 
   private:

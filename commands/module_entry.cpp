@@ -2,15 +2,11 @@
 // host's entry function that registers the commands and removes them again.
 
 #include "commands/command_table.h"
-#include "commands/document_data_reactor.h"
 #include "commands/extension_module.h"
 #include "host/acrx.h"
 #include "host/winuser.h"
 
 namespace {
-
-// Registered with the host's document manager from load to unload.
-const fennimar::DocumentDataReactor documentDataReactor;
 
 AcRxDynamicLinker* dynamicLinker() {
     AcRxDictionary* const registry = acrxSysRegistry();

@@ -32,6 +32,7 @@
 
 #include "framework/dialog_presenter.h"
 #include "framework/dialog_template.h"
+#include "framework/help_file.h"
 #include "host/afxdefs.h"
 #include "host/afxwin.h"
 
@@ -97,6 +98,13 @@ class DialogFramework {
         applicationHelpFile_ = std::move(helpFile);
     }
     [[nodiscard]] const std::string& applicationHelpFile() const { return applicationHelpFile_; }
+    // Every help file of the loaded modules, in load order and by name within a module; a file
+    // that cannot be read is left out and said in `problems` (for the host's HELP command).
+    struct ModuleHelpFiles {
+        std::vector<NamedHelpFile> files;
+        std::vector<std::string> problems;
+    };
+    [[nodiscard]] ModuleHelpFiles moduleHelpFiles() const;
 
     // ---- Presenting
     // Installs the presenter; the previous one is returned.

@@ -42,6 +42,12 @@ struct HelpFile {
     }
 };
 
+// A help file of a module by its name ("poleline" for "poleline.hlp.txt").
+struct NamedHelpFile {
+    std::string name;
+    HelpFile file;
+};
+
 struct HelpFileResult {
     std::optional<HelpFile> file;
     std::string error;  // "<file> line <n>: <what is wrong>" when file is empty

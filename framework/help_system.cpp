@@ -82,6 +82,44 @@ HelpDisplay contextDisplay(HelpStyle style, std::string_view helpFile, const Hel
 
 }  // namespace
 
+DialogFramework::ModuleHelpFiles DialogFramework::moduleHelpFiles() const {
+    constexpr std::string_view kExtension = ".hlp.txt";
+    ModuleHelpFiles found;
+    for (const auto& module : modules_) {
+        if (!module->loaded || module->resourceFolder.empty()) {
+            continue;
+        }
+        std::vector<std::filesystem::path> paths;
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(module->resourceFolder, error), end;
+             !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (name.size() > kExtension.size() &&
+                lowered(name.substr(name.size() - kExtension.size())) == kExtension &&
+                entry->is_regular_file(error)) {
+                paths.push_back(entry->path());
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::filesystem::path& path : paths) {
+            const std::string fileName = path.filename().string();
+            const std::optional<std::string> text = readTextFile(path);
+            if (!text) {
+                found.problems.push_back("Cannot read the help file " + fileName + ".");
+                continue;
+            }
+            HelpFileResult parsed = parseHelpFile(*text, fileName);
+            if (!parsed.file) {
+                found.problems.push_back(parsed.error);
+                continue;
+            }
+            found.files.push_back(
+                {fileName.substr(0, fileName.size() - kExtension.size()), std::move(*parsed.file)});
+        }
+    }
+    return found;
+}
+
 std::vector<HINSTANCE> DialogFramework::helpSearchOrder() const {
     std::vector<HINSTANCE> order = resourceSearchOrder();
     for (const auto& module : modules_) {

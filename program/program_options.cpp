@@ -23,24 +23,58 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "\nWithout --script the command line runs on the terminal: type a command name at\n"
-    "\"Command:\" (Sag, Poleload, Sagtable, SpanData), SAVE to save the drawing, QUIT to end\n"
-    "(with unsaved changes it asks whether to save them first). Enter repeats the last command,\n"
-    "Esc or Ctrl-C cancels, Up and Down bring back earlier inputs. In a dialog: Tab moves, Enter\n"
-    "is OK, Esc is Cancel, F1 shows the help of a box.\n"
+    "\"Command:\" (Sag, Poleload, Sagtable, SpanData), HELP (or ?, or F1) for the commands and\n"
+    "their help, SAVE to save the drawing, QUIT to end (with unsaved changes it asks whether to\n"
+    "save them first). Enter repeats the last command, Esc or Ctrl-C cancels, Up and Down bring\n"
+    "back earlier inputs, Page Up and Page Down (and the mouse wheel) scroll the history. Each\n"
+    "run of progress lines shows as one status line. In a dialog: Tab moves, Enter is OK, Esc\n"
+    "is Cancel, F1 shows the help of a box.\n"
     "\n"
     "With --script the program types the lines of FILE (\"-\" for standard input) and ends. Each\n"
     "line is one input ended with Enter: a command name (any case), a point \"x,y\", \"x,y,z\"\n"
     "or \"@dx,dy\", a keyword, an empty line for Enter, \"^C\" to cancel; in a dialog\n"
     "NAME=VALUE, OK, Cancel, HELP, \"F1 NAME\" and \"RCLICK NAME\". A line starting with \";\"\n"
     "is a comment. The script stops at the first line that is not accepted. What the command\n"
-    "line shows goes to standard output. The drawing is saved when the script has run to its\n"
-    "end.\n"
+    "line shows goes to standard output, every line of it; with --fold-progress each run of\n"
+    "the searches' progress lines shows as one status line there, as on the terminal. The\n"
+    "drawing is saved when the script has run to its end.\n"
     "\n"
     "Exit status: 0 when the run ended normally and the drawing was saved (or QUIT was told\n"
     "not to save it); 1 when it did not: a script line refused, a script that ends while a\n"
     "command still asks for input, a file that cannot be read or written, a module that\n"
     "cannot be loaded - nothing is saved then, and the message names the script's line;\n"
     "2 for a command line not understood.\n";
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) {
+        return true;
+    }
+    // Files not there yet are the same when their paths are.
+    std::error_code errorA;
+    std::error_code errorB;
+    const std::filesystem::path absoluteA = std::filesystem::weakly_canonical(a, errorA);
+    const std::filesystem::path absoluteB = std::filesystem::weakly_canonical(b, errorB);
+    return !errorA && !errorB && absoluteA == absoluteB;
+}
+
+// The transcript file would overwrite a file the run reads or writes: which one, or nothing.
+std::optional<std::string> sameFileAsAnother(const ProgramOptions& options) {
+    const std::filesystem::path& transcript = *options.transcript;
+    if (options.drawing && sameFile(transcript, *options.drawing)) {
+        return "DRAWING";
+    }
+    if (options.output && sameFile(transcript, *options.output)) {
+        return "--output";
+    }
+    if (options.svg && sameFile(transcript, *options.svg)) {
+        return "--svg";
+    }
+    if (options.script && *options.script != "-" && sameFile(transcript, *options.script)) {
+        return "--script";
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -65,6 +99,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     app.add_option("-o,--output", output, "Save the drawing to FILE instead of DRAWING")
         ->type_name("FILE");
     app.add_option("--svg", svg, "Also write a picture of the drawing (SVG) to FILE at the end")
+        ->type_name("FILE");
+    std::string transcript;
+    app.add_flag("--fold-progress", options.foldProgress,
+                 "With --script: each run of progress lines as one status line");
+    app.add_option("--transcript", transcript,
+                   "Also write the whole transcript, every line, to FILE as the run goes")
         ->type_name("FILE");
     app.add_option("--module", module,
                    "Load this module instead of the one beside the program (for developers)")
@@ -115,6 +155,15 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             "Run with --help for more information.\n";
         parsed.exitCode = kExitUsage;
         return parsed;
+    }
+    if (set(transcript)) {
+        options.transcript = transcript;
+        if (const std::optional<std::string> other = sameFileAsAnother(options)) {
+            parsed.standardError = "fennimar: --transcript names the same file as " + *other +
+                                   "; give it a file of its own.\n";
+            parsed.exitCode = kExitUsage;
+            return parsed;
+        }
     }
     if (options.script && options.script->empty()) {
         parsed.standardError = "fennimar: --script needs a file name (\"-\" for standard input).\n";

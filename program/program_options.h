@@ -14,6 +14,8 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> output;   // where the drawing is saved instead
     std::optional<std::filesystem::path> svg;      // the picture, written at the end
     std::optional<std::filesystem::path> module;   // the module to load instead of the default
+    bool foldProgress = false;  // a script run's progress runs folded on standard output
+    std::optional<std::filesystem::path> transcript;  // the whole transcript, written as it goes
 
     // The file the drawing is saved to: --output, else the drawing itself.
     [[nodiscard]] std::optional<std::filesystem::path> saveTarget() const {

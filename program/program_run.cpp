@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "drawing/drawing_database.h"
+#include "editor/progress_runs.h"
 #include "editor/script_line_source.h"
 #include "framework/dialog_framework.h"
 #include "program/drawing_files.h"
 #include "program/strict_script.h"
+#include "program/transcript_outputs.h"
 #include "runtime/command_line.h"
 #include "runtime/host_context.h"
 #include "runtime/module_loader.h"
@@ -39,15 +41,18 @@ void writeToStandardOutput(std::string_view text) {
     std::fflush(stdout);
 }
 
-// Where a script run's transcript goes as it grows: standard output. Each piece is flushed at
-// once only where someone may be watching or answering (a terminal, or a script read from
-// standard input); into a file or a pipe the standard buffering saves a write for every prompt
-// and progress line, and every message for standard error flushes it first.
-Transcript::Listener scriptTranscriptListener(bool scriptFromStandardInput) {
-    if (scriptFromStandardInput || isatty(STDOUT_FILENO) != 0) {
-        return writeToStandardOutput;
-    }
-    return [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
+// Where the transcript goes as it grows. A script run's goes to standard output, flushed at once
+// only where someone may be watching or answering (a terminal, or a script read from standard
+// input); into a file or a pipe the standard buffering saves a write for every prompt and
+// progress line, and every message for standard error flushes it first.
+TranscriptOutputs::Choice transcriptChoice(const ProgramOptions& options) {
+    TranscriptOutputs::Choice choice;
+    choice.toStandardOutput = options.script.has_value();
+    choice.foldProgress = options.foldProgress;
+    choice.flushEachPiece =
+        (options.script && *options.script == "-") || isatty(STDOUT_FILENO) != 0;
+    choice.file = options.transcript;
+    return choice;
 }
 
 std::filesystem::path defaultModulePath() {
@@ -162,12 +167,16 @@ class Session {
     }
 
     void addHostCommands(CommandLine& commandLine) {
-        commandLine.addHostCommand("SAVE", [this](CommandLine& /*line*/) { save(); });
-        commandLine.addHostCommand("QUIT", [this](CommandLine& line) {
-            if (quit()) {
-                line.stop();
-            }
-        });
+        commandLine.addHostCommand(
+            "SAVE", [this](CommandLine& /*line*/) { save(); }, "Saves the drawing.");
+        commandLine.addHostCommand(
+            "QUIT",
+            [this](CommandLine& line) {
+                if (quit()) {
+                    line.stop();
+                }
+            },
+            "Ends the program; with unsaved changes it asks first whether to save them.");
     }
 
   private:
@@ -195,6 +204,16 @@ bool writePicture(HostContext& host, const ProgramOptions& options, Errors& erro
     return true;
 }
 
+// Ends the transcript's outputs; false (with the message) when its file was not written whole.
+bool finishOutputs(TranscriptOutputs& outputs, Errors& errors) {
+    const std::string problem = outputs.finish();
+    if (!problem.empty()) {
+        errors.push_back(problem);
+        return false;
+    }
+    return true;
+}
+
 int runScript(HostContext& host, Session& session, const ProgramOptions& options,
               const StrictScript& script, Errors& errors) {
     CommandLine commandLine(host);
@@ -217,14 +236,20 @@ int runScript(HostContext& host, Session& session, const ProgramOptions& options
     return writePicture(host, options, errors) ? kExitSuccess : kExitFailure;
 }
 
-// Takes the terminal back from the host before the screen goes, whatever happens.
+// Takes the terminal back from the host before the screen goes, whatever happens. The screen's
+// history is the transcript with its progress runs folded.
 class TerminalBinding {
   public:
-    TerminalBinding(HostContext& host, TerminalScreen& screen, TerminalLineSource& source)
-        : host_(host) {
-        screen.transcript().append(host.transcript().text());
-        host.transcript().setListener(
-            [&screen](std::string_view text) { screen.transcript().append(text); });
+    TerminalBinding(HostContext& host, TerminalScreen& screen, TerminalLineSource& source,
+                    TranscriptOutputs& outputs)
+        : host_(host), folding_([&screen](FoldChange change, const FoldedLine& line) {
+              screen.follow(change, line);
+          }) {
+        folding_.write(host.transcript().text());
+        host.transcript().setListener([this, &outputs](std::string_view text) {
+            outputs.write(text);
+            folding_.write(text);
+        });
         host.setLineSource(&source);
         previous_ =
             host.dialogFramework().setPresenter(std::make_unique<TerminalDialogPresenter>(screen));
@@ -241,14 +266,16 @@ class TerminalBinding {
 
   private:
     HostContext& host_;
+    ProgressRuns folding_;
     std::unique_ptr<DialogPresenter> previous_;
 };
 
-int runInteractive(HostContext& host, Session& session, const ProgramOptions& options) {
+int runInteractive(HostContext& host, Session& session, const ProgramOptions& options,
+                   TranscriptOutputs& outputs) {
     {
         TerminalScreen screen("fennimar " + programVersion() + "  -  " + session.target().string());
         TerminalLineSource source(screen);
-        const TerminalBinding binding(host, screen, source);
+        const TerminalBinding binding(host, screen, source, outputs);
         while (session.ending() == Ending::running) {
             CommandLine commandLine(host);
             session.addHostCommands(commandLine);
@@ -263,24 +290,24 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
             }
         }
     }
-    // The screen is gone: the end of the session stays on the terminal, from its last command on.
-    const std::string& transcript = host.transcript().text();
-    const std::size_t lastCommand = transcript.rfind("\nCommand: ");
-    writeToStandardOutput(lastCommand == std::string::npos
-                              ? std::string_view(transcript)
-                              : std::string_view(transcript).substr(lastCommand + 1));
-    host.transcript().setListener(writeToStandardOutput);
+    // The screen is gone: the command line's text stays on the terminal, its progress folded.
+    writeToStandardOutput(foldProgressRuns(host.transcript().text()));
+    host.transcript().setListener([&outputs](std::string_view text) {
+        writeToStandardOutput(text);
+        outputs.write(text);
+    });
     if (session.ending() == Ending::inputGone && session.changed()) {
         reportError("the input ended; the changes to " + session.target().string() +
                     " were not saved.");
     }
     Errors errors;
     const bool pictured = writePicture(host, options, errors);
+    const bool transcribed = finishOutputs(outputs, errors);
     writeToStandardOutput("\n");
     for (const std::string& error : errors) {
         reportError(error);
     }
-    return pictured ? kExitSuccess : kExitFailure;
+    return pictured && transcribed ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace
@@ -319,10 +346,13 @@ int runProgram(const ProgramOptions& options) {
         opened.created = true;
     }
 
-    HostContext host(std::move(opened.drawing), target.string());
-    if (script) {
-        host.transcript().setListener(scriptTranscriptListener(*options.script == "-"));
+    TranscriptOutputs outputs(transcriptChoice(options));
+    if (const std::string problem = outputs.openFile(); !problem.empty()) {
+        reportError(problem);
+        return kExitFailure;
     }
+    HostContext host(std::move(opened.drawing), target.string());
+    host.transcript().setListener([&outputs](std::string_view text) { outputs.write(text); });
     const ScopedHostContext current(host);
     const std::string shownName = options.drawing ? options.drawing->string() : target.string();
     host.transcript().write((opened.created ? "New drawing " : "Opened ") + shownName + ".");
@@ -331,8 +361,13 @@ int runProgram(const ProgramOptions& options) {
     const ModuleResult loaded =
         modules.load(options.module ? *options.module : defaultModulePath());
     if (!loaded) {
+        Errors errors;
+        finishOutputs(outputs, errors);
         writeToStandardOutput(script ? "\n" : "");
         reportError(loaded.message);
+        for (const std::string& error : errors) {
+            reportError(error);
+        }
         return kExitFailure;
     }
 
@@ -342,16 +377,19 @@ int runProgram(const ProgramOptions& options) {
         StrictScript strict(*script, host.transcript());
         host.setLineSource(&strict);
         Errors errors;
-        const int code = runScript(host, session, options, strict, errors);
+        int code = runScript(host, session, options, strict, errors);
         host.setLineSource(nullptr);
         modules.unloadAll();
+        if (!finishOutputs(outputs, errors)) {
+            code = kExitFailure;
+        }
         writeToStandardOutput("\n");
         for (const std::string& error : errors) {
             reportError(error);
         }
         return code;
     }
-    const int code = runInteractive(host, session, options);
+    const int code = runInteractive(host, session, options, outputs);
     modules.unloadAll();
     return code;
 }

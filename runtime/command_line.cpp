@@ -8,12 +8,11 @@
 
 #include "drawing/drawing_database.h"
 #include "editor/point_input.h"
+#include "runtime/command_help.h"
 #include "runtime/host_context.h"
 
 namespace fennimar {
 namespace {
-
-constexpr std::string_view kCommandPrompt = "\nCommand: ";
 
 std::string upperCase(std::string_view text) {
     std::string upper(text);
@@ -49,8 +48,19 @@ bool CommandLine::NameLess::operator()(std::string_view a, std::string_view b) c
 
 CommandLine::CommandLine(HostContext& context) : context_(context) {}
 
-void CommandLine::addHostCommand(std::string name, HostCommand command) {
-    hostCommands_.insert_or_assign(std::move(name), std::move(command));
+void CommandLine::addHostCommand(std::string name, HostCommand command, std::string summary) {
+    hostCommands_.insert_or_assign(std::move(name),
+                                   HostCommandEntry{std::move(command), std::move(summary)});
+}
+
+void CommandLine::writeHelp(std::string_view name) {
+    std::vector<HostCommandSummary> hostCommands;
+    for (const auto& [commandName, command] : hostCommands_) {
+        hostCommands.push_back({commandName, command.summary});
+    }
+    const DialogFramework::ModuleHelpFiles helpFiles = context_.dialogFramework().moduleHelpFiles();
+    context_.transcript().write(commandHelp(
+        name, {hostCommands, context_.commandStack(), helpFiles.files, helpFiles.problems}));
 }
 
 void CommandLine::endRun(RunStatus status, std::string message) {
@@ -95,6 +105,11 @@ bool CommandLine::runNext() {
         return true;
     }
     const std::string command = chosen;
+    if (const std::optional<std::string> topic = helpRequest(command)) {
+        writeHelp(*topic);
+        lastCommand_ = command;
+        return true;
+    }
     if (!runCommand(command)) {
         transcript.write("\nUnknown command \"" + upperCase(command) + "\".  Press F1 for help.");
         return true;
@@ -107,7 +122,7 @@ bool CommandLine::runCommand(const std::string& name) {
     HostCommand hostCommand;
     AcRxFunctionPtr moduleCommand = nullptr;
     if (const auto found = hostCommands_.find(name); found != hostCommands_.end()) {
-        hostCommand = found->second;  // a copy: the command may change the table
+        hostCommand = found->second.run;  // a copy: the command may change the table
     } else if (const RegisteredCommand* registered = context_.commandStack().lookup(name)) {
         moduleCommand = registered->function;
     } else {

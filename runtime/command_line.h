@@ -1,6 +1,7 @@
 #pragma once
 // The command line: reads a command name at the prompt "\nCommand: " and runs it, until the
 // input ends.
+//   - HELP and "?", alone or followed by a name, are the host's help (runtime/command_help.h).
 //   - A name is looked up among the host's own commands (addHostCommand) and then in the command
 //     stack, without regard to case; an unknown one is answered
 //     "\nUnknown command \"NAME\".  Press F1 for help.".
@@ -30,6 +31,8 @@ namespace fennimar {
 
 class HostContext;
 
+inline constexpr std::string_view kCommandPrompt = "\nCommand: ";
+
 enum class RunStatus {
     completed,           // the input ended at the command prompt, or a command stopped the run
     endedInsideCommand,  // the input ended while a command was asking
@@ -51,9 +54,9 @@ class CommandLine {
 
     explicit CommandLine(HostContext& context);
 
-    // A command of the host itself; found before the modules' commands. Replaces one of the
-    // same name (any case).
-    void addHostCommand(std::string name, HostCommand command);
+    // A command of the host itself, with its line for HELP; found before the modules'
+    // commands. Replaces one of the same name (any case).
+    void addHostCommand(std::string name, HostCommand command, std::string summary = {});
     // Ends the run once the current command returns (the QUIT command).
     void stop() { stopped_ = true; }
 
@@ -69,13 +72,18 @@ class CommandLine {
         bool operator()(std::string_view a, std::string_view b) const;
         using is_transparent = void;
     };
+    struct HostCommandEntry {
+        HostCommand run;
+        std::string summary;
+    };
     // Runs the command of that name; false when there is none.
     bool runCommand(const std::string& name);
+    void writeHelp(std::string_view name);
     void checkAfterCommand(const std::string& name, std::size_t resourceDepth);
     void endRun(RunStatus status, std::string message);
 
     HostContext& context_;
-    std::map<std::string, HostCommand, NameLess> hostCommands_;
+    std::map<std::string, HostCommandEntry, NameLess> hostCommands_;
     std::string lastCommand_;
     bool stopped_ = false;
     bool over_ = false;

@@ -1,5 +1,9 @@
 #include "terminal/terminal_line_source.h"
 
+#include <string>
+
+#include "runtime/command_line.h"
+
 namespace fennimar {
 
 EditOutcome applyEditKey(LineEditor& editor, const Key& key) {
@@ -52,6 +56,8 @@ EditOutcome applyEditKey(LineEditor& editor, const Key& key) {
             break;
         case KeyKind::PageUp:
         case KeyKind::PageDown:
+        case KeyKind::ScrollUp:
+        case KeyKind::ScrollDown:
         case KeyKind::Tab:
         case KeyKind::BackTab:
         case KeyKind::Help:
@@ -64,12 +70,33 @@ EditOutcome applyEditKey(LineEditor& editor, const Key& key) {
     return EditOutcome::Editing;
 }
 
+namespace {
+
+// Keys that leave the history where it is scrolled to.
+bool keepsTheHistoryScrolled(KeyKind kind) {
+    return kind == KeyKind::Resize || kind == KeyKind::Redraw || kind == KeyKind::Other;
+}
+
+}  // namespace
+
 std::optional<InputLine> TerminalLineSource::readLine(std::string_view prompt) {
     editor_.start();
     while (true) {
         screen_.drawCommandLine(prompt, editor_);
         screen_.update();
         const Key key = screen_.readKey();
+        if (screen_.scrollByKey(key)) {
+            continue;
+        }
+        if (!keepsTheHistoryScrolled(key.kind)) {
+            screen_.scrollToNewest();
+        }
+        if (key.kind == KeyKind::Help && prompt == kCommandPrompt) {
+            // F1 at "Command:" asks for help: on the command typed, if any.
+            const std::string typed = editor_.text();
+            editor_.start();
+            return InputLine{typed.empty() ? "HELP" : "HELP " + typed, false, "terminal", 0};
+        }
         switch (applyEditKey(editor_, key)) {
             case EditOutcome::Editing:
                 break;

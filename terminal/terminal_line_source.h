@@ -2,7 +2,10 @@
 // The command line on a terminal: the prompt at the bottom of the screen, line editing (Left,
 // Right, Home, End, Backspace, Delete), the history of earlier inputs (Up, Down), Enter to give
 // the line (an empty one too), Esc or Ctrl-C to cancel the prompt, Ctrl-D on an empty line to end
-// the input. Typed lines take the same forms as the lines of a script.
+// the input. Page Up, Page Down and the mouse wheel scroll the command line's history; any key
+// that edits brings it back to the newest line. F1 at "Command:" gives the line "HELP" (with the
+// command name typed so far, "HELP NAME"). Typed lines take the same forms as the lines of a
+// script.
 
 #include "editor/line_source.h"
 #include "terminal/line_editor.h"

@@ -1,5 +1,6 @@
 #include "terminal/terminal_screen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -16,6 +17,12 @@ namespace {
 
 // How long curses waits after an Esc for the rest of a key's sequence, in milliseconds.
 constexpr int kEscapeDelay = 25;
+// How often a busy command's status line is drawn at most.
+constexpr std::chrono::milliseconds kStatusRedraw{100};
+// The history rows one step of the mouse wheel scrolls.
+constexpr int kWheelRows = 3;
+// The rows above and below the history: the title row and the prompt row.
+constexpr int kRowsBesideHistory = 2;
 
 std::string_view lastLineOf(std::string_view prompt) {
     const std::size_t lineEnd = prompt.rfind('\n');
@@ -25,6 +32,21 @@ std::string_view lastLineOf(std::string_view prompt) {
 std::string_view earlierLinesOf(std::string_view prompt) {
     const std::size_t lineEnd = prompt.rfind('\n');
     return lineEnd == std::string_view::npos ? std::string_view() : prompt.substr(0, lineEnd);
+}
+
+// The mouse reports only its wheel (mousemask in the constructor).
+Key wheelKey() {
+    MEVENT event{};
+    if (getmouse(&event) != OK) {
+        return {KeyKind::Other};
+    }
+    if ((event.bstate & BUTTON4_PRESSED) != 0) {
+        return {KeyKind::ScrollUp};
+    }
+    if ((event.bstate & BUTTON5_PRESSED) != 0) {
+        return {KeyKind::ScrollDown};
+    }
+    return {KeyKind::Other};
 }
 
 Key keyOfCode(int code) {
@@ -59,6 +81,8 @@ Key keyOfCode(int code) {
             return {KeyKind::Enter};
         case KEY_RESIZE:
             return {KeyKind::Resize};
+        case KEY_MOUSE:
+            return wheelKey();
         default:
             break;
     }
@@ -130,6 +154,8 @@ TerminalScreen::TerminalScreen(std::string title)
     noecho();
     keypad(stdscr, TRUE);
     set_escdelay(kEscapeDelay);
+    mousemask(BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    mouseinterval(0);
 }
 
 TerminalScreen::~TerminalScreen() {
@@ -169,6 +195,49 @@ Key TerminalScreen::readKey() {
     }
 }
 
+void TerminalScreen::follow(FoldChange change, const FoldedLine& line) {
+    transcript_.apply(change, line.text);
+    if (line.progressLines > 0 && std::chrono::steady_clock::now() - lastUpdate_ >= kStatusRedraw) {
+        drawCommandLine();
+        update();
+    }
+}
+
+bool TerminalScreen::scrollByKey(const Key& key) {
+    makeCurrent();
+    // A page keeps one row of the last one in view.
+    const int page = std::max(LINES - kRowsBesideHistory - 1, 1);
+    switch (key.kind) {
+        case KeyKind::PageUp:
+            scrollHistory(page);
+            return true;
+        case KeyKind::PageDown:
+            scrollHistory(-page);
+            return true;
+        case KeyKind::ScrollUp:
+            scrollHistory(kWheelRows);
+            return true;
+        case KeyKind::ScrollDown:
+            scrollHistory(-kWheelRows);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TerminalScreen::scrollHistory(int rows) {
+    makeCurrent();
+    const std::size_t shown = static_cast<std::size_t>(std::max(LINES - kRowsBesideHistory, 0));
+    const std::size_t all = transcript_.rowCount(static_cast<std::size_t>(COLS));
+    const std::size_t most = all > shown ? all - shown : 0;
+    if (rows >= 0) {
+        scrolledBack_ = std::min(scrolledBack_ + static_cast<std::size_t>(rows), most);
+    } else {
+        const auto back = static_cast<std::size_t>(-static_cast<long long>(rows));
+        scrolledBack_ = back > scrolledBack_ ? 0 : std::min(scrolledBack_ - back, most);
+    }
+}
+
 void TerminalScreen::drawTitleAndHistory(std::string_view prompt) {
     makeCurrent();
     erase();
@@ -177,6 +246,14 @@ void TerminalScreen::drawTitleAndHistory(std::string_view prompt) {
     attron(A_REVERSE);
     mvhline(0, 0, ' ', width);
     mvaddnstr(0, 1, title_.c_str(), width - 2);
+    if (scrolledBack_ > 0) {
+        const std::string where =
+            "history, " + std::to_string(scrolledBack_) + " rows back (Page Down) ";
+        const int column = width - static_cast<int>(where.size());
+        if (column > static_cast<int>(title_.size()) + 2) {
+            mvaddstr(0, column, where.c_str());
+        }
+    }
     attroff(A_REVERSE);
 
     std::vector<std::string> extra;
@@ -187,10 +264,17 @@ void TerminalScreen::drawTitleAndHistory(std::string_view prompt) {
         extra =
             promptLines.lastRows(static_cast<std::size_t>(height), static_cast<std::size_t>(width));
     }
-    const int historyRows = std::max(height - 2, 0);
+    const int historyRows = std::max(height - kRowsBesideHistory, 0);
     const auto available = static_cast<std::size_t>(historyRows);
-    std::vector<std::string> shown = transcript_.lastRows(
-        available > extra.size() ? available - extra.size() : 0, static_cast<std::size_t>(width));
+    std::vector<std::string> shown;
+    if (scrolledBack_ > 0) {
+        // Scrolled back, the history fills every row: the prompt's earlier lines are newer.
+        shown = transcript_.lastRows(available, static_cast<std::size_t>(width), scrolledBack_);
+        extra.clear();
+    } else {
+        shown = transcript_.lastRows(available > extra.size() ? available - extra.size() : 0,
+                                     static_cast<std::size_t>(width));
+    }
     for (std::string& row : extra) {
         if (shown.size() >= available) {
             shown.erase(shown.begin());
@@ -230,6 +314,7 @@ void TerminalScreen::drawCommandLine() {
 void TerminalScreen::update() {
     makeCurrent();
     refresh();
+    lastUpdate_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace fennimar

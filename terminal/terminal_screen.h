@@ -1,12 +1,18 @@
 #pragma once
 // The terminal while the program runs interactively: a title row, the command line's history
-// scrolling above the prompt row at the bottom, and the keys the user presses. Curses drives one
-// terminal per program: make one screen at a time. It gives the terminal back as it found it.
+// scrolling above the prompt row at the bottom, and the keys the user presses. The history can be
+// scrolled back (Page Up, Page Down, the mouse wheel where the terminal reports it); while a
+// command runs, the status line of its progress lines is redrawn in place now and then. Curses
+// drives one terminal per program: make one screen at a time. It gives the terminal back as it
+// found it.
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "editor/progress_runs.h"
 #include "terminal/transcript_view.h"
 
 namespace fennimar {
@@ -31,6 +37,8 @@ enum class KeyKind {
     Down,
     PageUp,
     PageDown,
+    ScrollUp,  // the mouse wheel
+    ScrollDown,
     Tab,
     BackTab,      // Shift-Tab
     Help,         // F1
@@ -60,6 +68,14 @@ class TerminalScreen {
     [[nodiscard]] static bool isInteractive();
 
     [[nodiscard]] TranscriptView& transcript() { return transcript_; }
+    // A change of the folded transcript. A change of a status line (a command is busy solving)
+    // is drawn at once when the screen was last drawn a while ago.
+    void follow(FoldChange change, const FoldedLine& line);
+
+    // Page Up and Page Down scroll the history back and forward by a page, the mouse wheel by a
+    // few rows, within what there is to see; false for any other key.
+    bool scrollByKey(const Key& key);
+    void scrollToNewest() { scrolledBack_ = 0; }
     void setTitle(std::string title) { title_ = std::move(title); }
 
     [[nodiscard]] int rows() const;
@@ -77,6 +93,8 @@ class TerminalScreen {
     void update();
 
   private:
+    // Back (rows > 0) or forward.
+    void scrollHistory(int rows);
     void drawTitleAndHistory(std::string_view prompt);
     // Curses draws on one screen at a time: this one, from here on.
     void makeCurrent() const;
@@ -86,6 +104,8 @@ class TerminalScreen {
     std::string title_;
     std::unique_ptr<Curses> curses_;
     TranscriptView transcript_;
+    std::size_t scrolledBack_ = 0;  // history rows below the ones shown
+    std::chrono::steady_clock::time_point lastUpdate_;
 };
 
 }  // namespace fennimar

@@ -1,12 +1,15 @@
 #pragma once
-// The command line's history as a terminal shows it: the transcript's text cut into lines, and
-// the last rows of it wrapped to the width of the screen. Knows nothing of the screen itself.
+// The command line's history as a terminal shows it: lines of text, and the rows of them wrapped
+// to the width of the screen. The program feeds it the transcript with its progress runs folded
+// (editor/progress_runs.h); knows nothing of the screen itself.
 
 #include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "editor/progress_runs.h"
 
 namespace fennimar {
 
@@ -18,16 +21,24 @@ class TranscriptView {
     // eight columns, '\r' is dropped and other control characters show as '?'. The oldest lines
     // go once there are more than the limit.
     void append(std::string_view text);
+    // A change of the folded transcript; the line's text shows as append shows it.
+    void apply(FoldChange change, std::string_view lineText);
 
     // Never empty: the last line is the one text is appended to.
     [[nodiscard]] const std::deque<std::string>& lines() const { return lines_; }
 
     // The last `rows` rows when every line is wrapped at `width` columns (a column per UTF-8
-    // character), oldest first; fewer when there are fewer rows. A trailing empty line is not
-    // shown.
-    [[nodiscard]] std::vector<std::string> lastRows(std::size_t rows, std::size_t width) const;
+    // character), oldest first, leaving out the newest `skipped` rows; fewer when there are
+    // fewer rows. A trailing empty line is not shown.
+    [[nodiscard]] std::vector<std::string> lastRows(std::size_t rows, std::size_t width,
+                                                    std::size_t skipped = 0) const;
+    // All the rows lastRows could show at that width.
+    [[nodiscard]] std::size_t rowCount(std::size_t width) const;
 
   private:
+    void startLine();
+    void appendShown(std::string_view text);
+
     std::size_t lineLimit_;
     std::deque<std::string> lines_{std::string()};
 };

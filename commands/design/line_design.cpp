@@ -10,6 +10,13 @@ namespace fennimar {
 
 namespace {
 
+// The host's point equality, with the span's two points in either order.
+bool isControlSpan(AcGePoint2d left, AcGePoint2d right, AcGePoint2d controlStart,
+                   AcGePoint2d controlEnd) {
+    return (left == controlStart && right == controlEnd) ||
+           (left == controlEnd && right == controlStart);
+}
+
 // Span j of the line, between the earlier picked point `left` and the later picked `right`.
 bool designLineSpan(const SpanParameters& parameters, AcGePoint2d left, AcGePoint2d right,
                     int linkNumber, CatenarySpan& controlSpan, LineDesignOutput& output) {
@@ -94,9 +101,12 @@ bool designLine(const SpanParameters& parameters, AttachmentPointList polePoints
         return true;
     }
     AcGePoint2d right = polePoints.takeLast();
-    for (int linkNumber = 1; !polePoints.empty(); ++linkNumber) {
+    bool controlSpanOnTheLine = false;
+    int linkNumber = 1;
+    for (; !polePoints.empty(); ++linkNumber) {
         const AcGePoint2d left = polePoints.takeLast();
-        if (left == controlStart) {
+        if (isControlSpan(left, right, controlStart, controlEnd)) {
+            controlSpanOnTheLine = true;
             if (!output.storeSpanLink(*controlSpan, linkNumber, *controlHandle)) {
                 return false;
             }
@@ -105,7 +115,8 @@ bool designLine(const SpanParameters& parameters, AttachmentPointList polePoints
         }
         right = left;
     }
-    return true;
+    const bool lineHasSpans = linkNumber > 1;
+    return controlSpanOnTheLine || !lineHasSpans || output.controlSpanOffTheLine(*controlSpan);
 }
 
 }  // namespace fennimar

@@ -7,9 +7,15 @@
 // span's tension of the same row. The spans are walked from the last picked point back to the
 // first; span j runs between the points picked (n - j) and (n - j + 1).
 //
+// A span of the line is the control span when its two points are Q1 and Q2, in either order:
+// picked right to left, the control span is the same span as picked left to right. A control
+// span that is no span of the line (off it, or reaching over a pole) is drawn apart from the
+// line, and every span of the line is designed as well.
+//
 // Order of hand-overs: the control cable, its marking, its rows 1..N, its span data, the control
-// span's finish; then for each span j either the link to the control cable (when the span starts
-// at Q1) or the span's cable, its link, its rows 1..N and its span data.
+// span's finish; then for each span j either the link to the control cable (when the span is the
+// control span) or the span's cable, its link, its rows 1..N and its span data; last, when the
+// line has spans and none of them is the control span, the word that it lies off the line.
 
 #include <cstdint>
 #include <vector>

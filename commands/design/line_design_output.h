@@ -32,6 +32,9 @@ class LineDesignOutput {
     [[nodiscard]] virtual bool controlSpanFinished(CatenarySpan& controlSpan) = 0;
     [[nodiscard]] virtual bool storeSpanLink(CatenarySpan& controlSpan, int linkNumber,
                                              const std::string& handleText) = 0;
+    // No span of the line is the control span: every span of the line has been drawn, and the
+    // control cable lies apart from them.
+    [[nodiscard]] virtual bool controlSpanOffTheLine(CatenarySpan& controlSpan) = 0;
     // The temperature and tension of the control span's row k as storeResultRow received them;
     // nothing for a row never stored.
     [[nodiscard]] virtual std::optional<ControlRow> readControlRow(CatenarySpan& controlSpan,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/drawing_database.h"
+#include "editor/progress_line.h"
 #include "engine/catenary_span.h"
 #include "runtime/host_context.h"
 
@@ -76,12 +77,6 @@ inline std::vector<std::string> expectedRowEntries(int rows) {
         entries.push_back("QuorvaneSpanRecord" + std::to_string(k));
     }
     return entries;
-}
-
-inline bool isProgressLine(const std::string& line) {
-    return line.starts_with("Attach point trial height difference at iteration ") ||
-           line.starts_with("iteration ") ||
-           line.starts_with("Cable length difference at iteration ");
 }
 
 // The transcript with the engine's progress lines taken out.

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "commands/command_table.h"
-#include "commands/document_data_reactor.h"
 #include "commands/extension_module.h"
 #include "tests/commands/module_host.h"
 
@@ -108,28 +107,6 @@ TEST(ModuleResourceScope, MakesTheModulesResourcesCurrentForItsScope) {
     }
     EXPECT_EQ(module.host.dialogFramework().resourceHandle(), before);
     EXPECT_EQ(module.host.documentManager().resourceDepth(), 0U);
-}
-
-TEST(DocumentDataReactor, RegistersWithTheHostAndHearsADrawingClose) {
-    HostContext host;
-    const ScopedHostContext current(host);
-    const std::size_t reactorsBefore = host.documentManager().reactors().size();
-    {
-        const DocumentDataReactor reactor;
-        EXPECT_TRUE(reactor.registered());
-        EXPECT_EQ(host.documentManager().reactors().size(), reactorsBefore + 1);
-        host.replaceDrawing(nullptr);  // closes the drawing: documentToBeDestroyed
-        EXPECT_EQ(reactor.entryCount(), 0U);
-    }
-    EXPECT_EQ(host.documentManager().reactors().size(), reactorsBefore);
-}
-
-// The module's own reactor is built during static construction, when a program that links the
-// module directly has no host context yet.
-TEST(DocumentDataReactor, IsBuiltAndDestroyedWithoutAHostContext) {
-    ASSERT_EQ(currentHostContextIfAny(), nullptr);
-    const DocumentDataReactor reactor;
-    EXPECT_EQ(reactor.entryCount(), 0U);
 }
 
 class RegisterCommand : public testing::Test {

@@ -135,6 +135,12 @@ TEST(SagCommand, AControlSpanOffTheLineIsDrawnBesideEverySpanAndNotLinked) {
         EXPECT_TRUE(sameEnds(cables[j], kLine[4 - j], kLine[5 - j])) << "span " << j;
     }
     expectEqualRowsOnEveryCable(cables, 11);
+    EXPECT_TRUE(afterDialog(module.transcript())
+                    .ends_with("\nPick next control span attachment point: 11.5,2.1"
+                               "\nThe control span is not a span of this line: every span of the "
+                               "line is drawn, and the control cable apart from them."
+                               "\nCommand: "))
+        << module.transcript();
 }
 
 TEST(SagCommand, ASinglePointLineDesignsOnlyTheControlSpan) {

@@ -259,7 +259,6 @@ TEST(EndToEnd, TheLoaderLoadsRunsAndUnloadsTheBuiltModule) {
     ASSERT_EQ(group->commands.size(), 4U);
     EXPECT_EQ(group->commands[0].globalName, "Sag");
     EXPECT_EQ(group->commands[3].globalName, "SpanData");
-    EXPECT_EQ(session.host.documentManager().reactors().size(), 1U);
 
     session.runScript("sag_five_point_line.scr");
     EXPECT_EQ(drawnCables(session.host).size(), 4U);
@@ -268,7 +267,6 @@ TEST(EndToEnd, TheLoaderLoadsRunsAndUnloadsTheBuiltModule) {
     ASSERT_TRUE(unloaded) << unloaded.message;
     EXPECT_EQ(session.host.commandStack().group("Fennimar"), nullptr);
     EXPECT_EQ(session.host.commandStack().lookup("Sag"), nullptr);
-    EXPECT_TRUE(session.host.documentManager().reactors().empty());
     EXPECT_EQ(session.host.transcript().text().find("stays in memory"), std::string::npos)
         << session.host.transcript().text();
     EXPECT_EQ(session.host.transcript().text().find("left the command"), std::string::npos);

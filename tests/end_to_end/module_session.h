@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/drawing_database.h"
+#include "editor/progress_line.h"
 #include "editor/script_line_source.h"
 #include "runtime/command_line.h"
 #include "runtime/host_context.h"
@@ -139,10 +140,7 @@ inline std::vector<std::string> transcriptSkeleton(const std::string& transcript
     std::istringstream input(transcript);
     std::string line;
     while (std::getline(input, line)) {
-        const bool progress = line.starts_with("Attach point trial height difference") ||
-                              line.starts_with("iteration ") ||
-                              line.starts_with("Cable length difference");
-        if (!line.empty() && !progress && !line.starts_with("  ")) {
+        if (!line.empty() && !isProgressLine(line) && !line.starts_with("  ")) {
             lines.push_back(line);
         }
     }

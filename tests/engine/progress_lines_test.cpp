@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "engine/progress_lines.h"
+#include "tests/engine/progress_values.h"
 #include "tests/engine/span_fixtures.h"
 
 namespace {
@@ -20,27 +20,8 @@ std::string printfLine(const char* format, int pass, double value) {
 }
 
 TEST(ProgressLines, ReadAsPrintfPrintsThem) {
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    const std::array values{0.0,
-                            -0.0,
-                            1e-7,
-                            5e-7,
-                            0.0000005000000001,
-                            0.1234565,
-                            2.5e-6,
-                            -0.796135,
-                            123456.789,
-                            1e300,
-                            -1.7e308,
-                            kInfinity,
-                            -kInfinity,
-                            std::numeric_limits<double>::quiet_NaN(),
-                            -std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::denorm_min()};
-    const std::array passes{
-        0, 1, 100, 5100, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-    for (const int pass : passes) {
-        for (const double value : values) {
+    for (const int pass : engine_test::kProgressPasses) {
+        for (const double value : engine_test::kProgressValues) {
             const engine_test::PrintCalls printed;
             fennimar::progress::printLowPointPass(pass, value);
             fennimar::progress::printCableLengthDifference(pass, value);

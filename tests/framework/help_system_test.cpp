@@ -1,6 +1,10 @@
 // The help map, the help file and WinHelpA's commands, reached as a dialog reaches them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "framework/help_file.h"
 #include "framework/help_map.h"
 #include "framework/text_file.h"
@@ -36,7 +40,8 @@ HelpFile polelineHelp() {
     return parsed.file.value_or(HelpFile{});
 }
 
-TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndNoOther) {
+// The boxes' topics give typical values; the commands' topics are titled with their names.
+TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndForEveryCommand) {
     const HelpFile file = polelineHelp();
     EXPECT_EQ(file.contents.title, "Poleline Parameters Help");
     EXPECT_FALSE(file.contents.text.empty());
@@ -44,16 +49,22 @@ TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndNoOther) {
     for (std::size_t i = 0; polelineHelpMap[i] != 0 || polelineHelpMap[i + 1] != 0; i += 2) {
         mapped.push_back(polelineHelpMap[i + 1]);
     }
-    std::vector<DWORD> topics;
+    std::vector<DWORD> boxTopics;
+    std::vector<std::string> commandTopics;
     for (const HelpTopic& topic : file.topics) {
-        topics.push_back(topic.contextId);
         EXPECT_FALSE(topic.title.empty()) << topic.contextId;
+        if (std::find(mapped.begin(), mapped.end(), topic.contextId) == mapped.end()) {
+            commandTopics.push_back(topic.title);
+            continue;
+        }
+        boxTopics.push_back(topic.contextId);
         EXPECT_NE(topic.text.find("Typical"), std::string::npos)
             << "topic " << topic.contextId << " gives typical values";
     }
     std::sort(mapped.begin(), mapped.end());
-    std::sort(topics.begin(), topics.end());
-    EXPECT_EQ(topics, mapped);
+    std::sort(boxTopics.begin(), boxTopics.end());
+    EXPECT_EQ(boxTopics, mapped);
+    EXPECT_EQ(commandTopics, (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData"}));
 }
 
 TEST(HelpFile, KeepsTheTextBetweenHeadings) {

@@ -45,6 +45,11 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
     file << text;
 }
 
+// Whether ezdxf, the real client the tests read drawings back with, is there.
+inline bool haveEzdxf() {
+    return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
+}
+
 // A fresh, empty folder for one test, in the build tree.
 inline std::filesystem::path freshFolder(const std::string& name) {
     std::filesystem::path folder = binaryDir() / "test-output" / "program" / name;

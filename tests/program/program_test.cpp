@@ -57,10 +57,6 @@ std::map<std::string, int> entityCounts(const std::filesystem::path& folder,
     return counts;
 }
 
-bool haveEzdxf() {
-    return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
-}
-
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -37,11 +37,12 @@ class TerminalSessionTest : public ::testing::Test {
     }
 
     // Runs the program on a drawing, on a UTF-8 terminal whatever the locale of the tests; its
-    // exit code goes to the file "exit-code".
-    std::unique_ptr<TmuxSession> start(const std::string& drawing) {
+    // exit code goes to the file "exit-code". With `keepScreen`, the terminal stays a while after
+    // the program ends, to be read.
+    std::unique_ptr<TmuxSession> start(const std::string& drawing, bool keepScreen = false) {
         auto session = std::make_unique<TmuxSession>(
             folder_, "LC_ALL=C.UTF-8 " + quoted(programPath().string()) + " " + drawing +
-                         "; echo $? > exit-code");
+                         "; echo $? > exit-code" + (keepScreen ? "; sleep 60" : ""));
         EXPECT_TRUE(session->started());
         EXPECT_TRUE(session->waitFor("Command:")) << session->screen();
         return session;
@@ -172,6 +173,81 @@ TEST_F(TerminalSessionTest, EscCancelsEnterRepeatsAndHelpShowsTheContents) {
     terminal->press("Enter");
     EXPECT_EQ(exitCode(), "0\n");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "line.dxf"));
+}
+
+// The rows of the screen that start with the text.
+int rowsStartingWith(const std::string& screen, const std::string& text) {
+    std::istringstream rows(screen);
+    std::string row;
+    int count = 0;
+    while (std::getline(rows, row)) {
+        count += row.starts_with(text) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(TerminalSessionTest, ProgressIsOneStatusLineHelpIsAtF1AndTheHistoryScrolls) {
+    auto terminal = start("line.dxf", true);
+    terminal->type("Sag");
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("Poleline Parameters")) << terminal->screen();
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("Pick leftmost poleline attachment point:"))
+        << terminal->screen();
+    for (const char* point : {"0,2", "2,3", "3.8,2.5", "5.5,3.2", "x", "2,3", "3.8,2.5"}) {
+        terminal->type(point);
+        terminal->press("Enter");
+    }
+    ASSERT_TRUE(terminal->waitForPrompt("Command:")) << terminal->screen();
+
+    // The design's progress lines are one status line; the picking stays in view above it.
+    const std::string designed = terminal->screen();
+    EXPECT_THAT(terminal->rowWith("progress lines] "),
+                ::testing::MatchesRegex("\\[[0-9]+ progress lines\\] Attach point trial height "
+                                        "difference at iteration 100: [0-9.]+ *"))
+        << designed;
+    EXPECT_EQ(rowsStartingWith(designed, "Attach point trial"), 0) << designed;
+    EXPECT_THAT(designed, HasSubstr("Pick leftmost poleline attachment point: 0,2\n"));
+    EXPECT_THAT(designed, HasSubstr("Pick next control span attachment point: 3.8,2.5\n["));
+
+    // F1 at an empty prompt is HELP; after a command name, the help on that command.
+    terminal->press("F1");
+    ASSERT_TRUE(terminal->waitFor("Command: HELP\nCommands (type one at")) << terminal->screen();
+    terminal->type("Sagtable");
+    terminal->press("F1");
+    ASSERT_TRUE(terminal->waitFor("Command: HELP Sagtable\nSagtable (help file poleline)"))
+        << terminal->screen();
+    terminal->press("F1");
+    ASSERT_TRUE(terminal->waitForNo("Pick leftmost poleline")) << terminal->screen();
+
+    // Page Up brings the picking back into view, Page Down returns; so does the mouse wheel
+    // (an xterm wheel report: button 64, up, or 65, down), and typing returns to the newest line.
+    terminal->press("PageUp");
+    ASSERT_TRUE(terminal->waitFor("Pick leftmost poleline attachment point: 0,2"))
+        << terminal->screen();
+    EXPECT_THAT(terminal->rowWith("fennimar"), HasSubstr("rows back (Page Down)"));
+    terminal->press("PageDown");
+    ASSERT_TRUE(terminal->waitForNo("rows back")) << terminal->screen();
+    terminal->type("\x1b[M`!!");
+    ASSERT_TRUE(terminal->waitFor("3 rows back")) << terminal->screen();
+    terminal->type("\x1b[Ma!!");
+    ASSERT_TRUE(terminal->waitForNo("rows back")) << terminal->screen();
+    terminal->press("PageUp");
+    ASSERT_TRUE(terminal->waitFor("rows back")) << terminal->screen();
+    terminal->type("QUIT");
+    ASSERT_TRUE(terminal->waitForNo("rows back")) << terminal->screen();
+
+    // After QUIT the command line's text stays on the terminal, the progress folded.
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("Save changes to line.dxf?")) << terminal->screen();
+    terminal->type("n");
+    terminal->press("Enter");
+    EXPECT_EQ(exitCode(), "0\n");
+    const std::string left = terminal->screen();
+    EXPECT_THAT(left, HasSubstr("Pick next control span attachment point: 3.8,2.5\n["));
+    EXPECT_THAT(left, HasSubstr("\nCommand: QUIT\nSave changes to line.dxf? [Yes/No/Cancel] "
+                                "<Yes>: n\nThe changes were not saved."));
+    EXPECT_EQ(rowsStartingWith(left, "Attach point trial"), 0) << left;
 }
 
 }  // namespace

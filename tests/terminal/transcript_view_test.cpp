@@ -1,5 +1,6 @@
 #include "terminal/transcript_view.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,30 @@ TEST(TranscriptView, ControlCharactersAndTabsShowAsTheyWould) {
                           "cd",
                           3),
               (Rows{"ab\xc2\xb0", "cd"}));
+}
+
+TEST(TranscriptView, FollowsTheFoldedTranscriptAndShowsItsLinesAsAppendWould) {
+    TranscriptView view;
+    view.apply(FoldChange::lastLineReplaced, "Command: Sag");
+    view.apply(FoldChange::lineAdded, "[1 progress line] iteration 100");
+    view.apply(FoldChange::lastLineReplaced, "[2 progress lines] iteration 200");
+    view.apply(FoldChange::lineAdded, "iteration 3");
+    view.apply(FoldChange::lastLineRemoved, "");
+    view.apply(FoldChange::lastLineReplaced, "[3 progress lines] iteration 3");
+    view.apply(FoldChange::lineAdded, "a\tb\x07");
+    EXPECT_EQ(view.lines(), (std::deque<std::string>{
+                                "Command: Sag", "[3 progress lines] iteration 3", "a       b?"}));
+}
+
+// Scrolled back, the rows end that many rows before the newest; rowCount counts them all.
+TEST(TranscriptView, TheRowsBeforeTheNewestAreShownWhenScrolledBack) {
+    TranscriptView view;
+    view.append("one\ntwo\nthree is long\nfour\n");
+    EXPECT_EQ(view.rowCount(5), 6U);  // "three is long" takes three rows; the empty last none
+    EXPECT_EQ(view.lastRows(2, 5, 0), (Rows{"ong", "four"}));
+    EXPECT_EQ(view.lastRows(2, 5, 2), (Rows{"three", " is l"}));
+    EXPECT_EQ(view.lastRows(3, 5, 4), (Rows{"one", "two"}));
+    EXPECT_EQ(view.lastRows(3, 5, 9), Rows{});
 }
 
 TEST(TranscriptView, OldLinesGoBeyondTheLimit) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/design/span_operations.h"
+#include "tests/commands/design/control_span_cases.h"
 #include "tests/commands/design/recording_output.h"
 
 namespace fennimar {
@@ -81,43 +84,56 @@ TEST(DesignLine, RowsThatWouldNeverEndAreRefusedBeforeAnythingIsHandedOver) {
     EXPECT_TRUE(output.handovers.empty());
 }
 
-TEST(DesignLine, ControlSpanOffTheLineDrawsEverySpanFromTheRightEndBack) {
-    RecordingOutput output;
-    ASSERT_TRUE(designLine({}, listOf(kFivePoints), {10.0, 1.0}, {11.5, 1.0}, output));
+class ControlSpanPlace : public testing::TestWithParam<ControlSpanCase> {};
 
-    EXPECT_EQ(output.drawnHandles(), (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5"}));
-    EXPECT_EQ(output.drawnStart.at("C1"), AcGePoint2d(10.0, 1.0));
-    ASSERT_EQ(output.links.size(), 4U);
-    for (int j = 1; j <= 4; ++j) {
-        // Span j runs from point 5 - j to point 6 - j (counted from 1).
-        EXPECT_EQ(output.links.at(j), handleBetween(output, kFivePoints[4 - j], kFivePoints[5 - j]))
+// Every span of the line is drawn exactly once with its own end points, the control span's cable
+// standing for the span it is; one link per span of the line, in walk order; every cable gets
+// the control span's rows.
+TEST_P(ControlSpanPlace, EverySpanOfTheLineIsDrawnOnceAndLinkedInWalkOrder) {
+    const ControlSpanCase& row = GetParam();
+    const int spans = row.spans();
+    RecordingOutput output;
+    ASSERT_TRUE(designLine({}, listOf(row.line), row.first, row.second, output));
+
+    EXPECT_EQ(output.drawnStart.at("C1"), row.controlLeft());
+    EXPECT_EQ(output.drawnEnd.at("C1"), row.controlRight());
+    EXPECT_EQ(output.drawnHandles().size(),
+              static_cast<std::size_t>(spans) + (row.offTheLine() ? 1U : 0U));
+
+    ASSERT_EQ(output.links.size(), static_cast<std::size_t>(spans));
+    for (int j = 1; j <= spans; ++j) {
+        int drawnWithTheseEnds = 0;
+        for (const auto& [handle, start] : output.drawnStart) {
+            drawnWithTheseEnds +=
+                start == row.spanLeft(j) && output.drawnEnd.at(handle) == row.spanRight(j) ? 1 : 0;
+        }
+        EXPECT_EQ(drawnWithTheseEnds, 1) << "span " << j;
+        EXPECT_EQ(output.links.at(j), handleBetween(output, row.spanLeft(j), row.spanRight(j)))
             << "link " << j;
-        EXPECT_NE(output.links.at(j), "C1");
+        EXPECT_EQ(output.links.at(j) == "C1", j == row.controlLink) << "link " << j;
     }
-}
 
-class ControlSpanOnTheLine : public testing::TestWithParam<int> {};
-
-TEST_P(ControlSpanOnTheLine, LinkNMinusIHoldsTheControlCableAndNoSecondCableIsDrawn) {
-    const int i = GetParam();  // the control span is (P_i, P_i+1), counted from 1
-    const int n = static_cast<int>(kFivePoints.size());
-    RecordingOutput output;
-    ASSERT_TRUE(designLine({}, listOf(kFivePoints), kFivePoints[i - 1], kFivePoints[i], output));
-
-    EXPECT_EQ(output.drawnHandles().size(), static_cast<std::size_t>(n - 1));
-    ASSERT_EQ(output.links.size(), static_cast<std::size_t>(n - 1));
-    for (int j = 1; j <= n - 1; ++j) {
-        if (j == n - i) {
-            EXPECT_EQ(output.links.at(j), "C1");
-        } else {
-            EXPECT_EQ(output.links.at(j),
-                      handleBetween(output, kFivePoints[n - 1 - j], kFivePoints[n - j]))
-                << "link " << j;
+    const std::vector<ResultRow>& control = output.rows.at(1);
+    ASSERT_EQ(output.rows.size(), output.drawnHandles().size());
+    for (const auto& [cable, rows] : output.rows) {
+        ASSERT_EQ(rows.size(), control.size()) << "cable " << cable;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(rows[k].cableTemperature, control[k].cableTemperature);
+            EXPECT_EQ(rows[k].cableTension, control[k].cableTension);
         }
     }
+
+    // The word that the control span lies off the line comes last, once, and only when the line
+    // has spans that it is none of.
+    const std::vector<std::string> kinds = output.kinds();
+    const bool saysOffTheLine = !kinds.empty() && kinds.back() == "controlSpanOffTheLine";
+    EXPECT_EQ(saysOffTheLine, row.offTheLine() && spans > 0);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "controlSpanOffTheLine"),
+              saysOffTheLine ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPosition, ControlSpanOnTheLine, testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(FourPoleLine, ControlSpanPlace, testing::ValuesIn(kControlSpanCases),
+                         [](const auto& caseInfo) { return caseInfo.param.name; });
 
 TEST(DesignLine, HandsOverInTheFixedOrder) {
     SpanParameters parameters;
@@ -204,21 +220,26 @@ TEST(DesignLine, ScalesEnterAsWholeFeetPerDrawingUnit) {
     }
 }
 
-// Refusing the hand-over of each index in turn: nothing is handed over after the refused one.
+// Refusing the hand-over of each index in turn, with the control span on the line and off it:
+// nothing is handed over after the refused one.
 TEST(DesignLine, StopsAtTheFirstHandOverThatIsNotCarriedOut) {
     SpanParameters parameters;
     parameters.sagTableHighTemperature = 64;
     const std::vector<AcGePoint2d> line = {{0.0, 1.0}, {1.5, 1.2}, {3.0, 0.9}};
-    RecordingOutput complete;
-    ASSERT_TRUE(designLine(parameters, listOf(line), line[0], line[1], complete));
-    const std::size_t all = complete.handovers.size();
+    const std::vector<std::pair<AcGePoint2d, AcGePoint2d>> controlSpans = {
+        {line[0], line[1]}, {{5.0, 1.0}, {6.0, 1.1}}};
+    for (const auto& [first, second] : controlSpans) {
+        RecordingOutput complete;
+        ASSERT_TRUE(designLine(parameters, listOf(line), first, second, complete));
+        const std::size_t all = complete.handovers.size();
 
-    for (std::size_t refused = 0; refused < all; ++refused) {
-        RecordingOutput output(static_cast<int>(refused));
-        EXPECT_FALSE(designLine(parameters, listOf(line), line[0], line[1], output))
-            << complete.handovers[refused].kind << " at " << refused;
-        EXPECT_EQ(output.handovers.size(), refused + 1)
-            << complete.handovers[refused].kind << " at " << refused;
+        for (std::size_t refused = 0; refused < all; ++refused) {
+            RecordingOutput output(static_cast<int>(refused));
+            EXPECT_FALSE(designLine(parameters, listOf(line), first, second, output))
+                << complete.handovers[refused].kind << " at " << refused;
+            EXPECT_EQ(output.handovers.size(), refused + 1)
+                << complete.handovers[refused].kind << " at " << refused;
+        }
     }
 }
 

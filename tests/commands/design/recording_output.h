@@ -66,6 +66,9 @@ class RecordingOutput : public LineDesignOutput {
         links[linkNumber] = handleText;
         return record({"storeSpanLink", serial(controlSpan), linkNumber, handleText});
     }
+    bool controlSpanOffTheLine(CatenarySpan& controlSpan) override {
+        return record({"controlSpanOffTheLine", serial(controlSpan), 0, {}});
+    }
     std::optional<ControlRow> readControlRow(CatenarySpan& controlSpan, int rowNumber) override {
         const std::vector<ResultRow>& stored = rows[serial(controlSpan)];
         for (const ResultRow& row : stored) {
