@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/design/parameter_rules.h"
+#include "records/record_values.h"
 #include "records/span_data_record.h"
-#include "records/stored_span.h"
 #include "resources/poleline_help_map.h"
 
 namespace fennimar {
@@ -89,20 +89,19 @@ void ParametersDialog::setMembers(const SpanParameters& parameters) {
 }
 
 void ParametersDialog::readStoredCable() {
-    const CatenarySpan span = spanFromStoredCable(cableObjectId, &storedReadRefusals_);
-    cableTension = readSpanDataReal(span, "cableTension", &storedReadRefusals_);
-    coeffExpansion = readSpanDataReal(span, "coeffExpansion", &storedReadRefusals_);
-    coeff10YearCreep = readSpanDataReal(span, "coeff10YearCreep", &storedReadRefusals_);
-    weightPerFoot = readSpanDataReal(span, "weightPerFoot", &storedReadRefusals_);
-    xScaleFeetperInch = readSpanDataReal(span, "xScaleFeetperInch", &storedReadRefusals_);
-    yScaleFeetperInch = readSpanDataReal(span, "yScaleFeetperInch", &storedReadRefusals_);
-    noConductors = readSpanDataInt(span, "noConductors", &storedReadRefusals_);
-    cableMaxTemperature = readSpanDataInt(span, "cableMaxTemperature", &storedReadRefusals_);
-    cableMinTemperature = readSpanDataInt(span, "cableMinTemperature", &storedReadRefusals_);
-    sagTableLowTemperature = readSpanDataInt(span, "sagTableLowTemperature", &storedReadRefusals_);
-    sagTableHighTemperature =
-        readSpanDataInt(span, "sagTableHighTemperature", &storedReadRefusals_);
-    sagTableTempIncrement = readSpanDataInt(span, "sagTableTempIncrement", &storedReadRefusals_);
+    const RecordValues record = readSpanDataRecord(cableObjectId, &storedReadRefusals_);
+    cableTension = readSpanDataReal(record, "cableTension");
+    coeffExpansion = readSpanDataReal(record, "coeffExpansion");
+    coeff10YearCreep = readSpanDataReal(record, "coeff10YearCreep");
+    weightPerFoot = readSpanDataReal(record, "weightPerFoot");
+    xScaleFeetperInch = readSpanDataReal(record, "xScaleFeetperInch");
+    yScaleFeetperInch = readSpanDataReal(record, "yScaleFeetperInch");
+    noConductors = readSpanDataInt(record, "noConductors");
+    cableMaxTemperature = readSpanDataInt(record, "cableMaxTemperature");
+    cableMinTemperature = readSpanDataInt(record, "cableMinTemperature");
+    sagTableLowTemperature = readSpanDataInt(record, "sagTableLowTemperature");
+    sagTableHighTemperature = readSpanDataInt(record, "sagTableHighTemperature");
+    sagTableTempIncrement = readSpanDataInt(record, "sagTableTempIncrement");
 }
 
 BOOL ParametersDialog::OnInitDialog() {

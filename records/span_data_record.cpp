@@ -17,10 +17,6 @@ short stored16(std::int32_t value) {
     return static_cast<short>(value);
 }
 
-const resbuf* valueOf(const ResbufChain& chain, std::string_view key) {
-    return findKeyValue(chain.get(), key);
-}
-
 }  // namespace
 
 Acad::ErrorStatus writeSpanData(const CatenarySpan& span, std::string_view controlSpanHandle) {
@@ -52,7 +48,7 @@ Acad::ErrorStatus writeSpanData(const CatenarySpan& span, std::string_view contr
         key, "leftPoleLoad",            real,    span.leftPoleLoad,
         key, "rightPoleHorizLoad",      real,    span.rightPoleHorizLoad,
         key, "leftPoleHorizLoad",       real,    span.leftPoleHorizLoad,
-        key, "strControlSpanHandle",    text,    controlSpanHandle,
+        key, kControlSpanHandleKey,     text,    controlSpanHandle,
         0));
     // clang-format on
     if (!chain) {
@@ -61,43 +57,75 @@ Acad::ErrorStatus writeSpanData(const CatenarySpan& span, std::string_view contr
     return writeRecordChain(span.cableObjectId, kSpanDataEntryName, *chain);
 }
 
+RecordValues readSpanDataRecord(AcDbObjectId cable, ReadRefusals* refusals) {
+    return readRecordValues(cable, kSpanDataEntryName, refusals);
+}
+
+std::int32_t readSpanDataInt(const RecordValues& record, std::string_view key) {
+    return record.int16(key).value_or(kMissingSpanDataInt);
+}
+
 std::int32_t readSpanDataInt(const CatenarySpan& span, std::string_view key,
                              ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return int16Value(valueOf(chain, key)).value_or(kMissingSpanDataInt);
+    return readSpanDataInt(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+double readSpanDataReal(const RecordValues& record, std::string_view key) {
+    return record.real(key).value_or(kMissingSpanDataReal);
 }
 
 double readSpanDataReal(const CatenarySpan& span, std::string_view key, ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return realValue(valueOf(chain, key)).value_or(kMissingSpanDataReal);
+    return readSpanDataReal(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+AcGePoint2d readSpanDataPoint(const RecordValues& record, std::string_view key) {
+    return record.point(key).value_or(AcGePoint2d(0.0, 0.0));
 }
 
 AcGePoint2d readSpanDataPoint(const CatenarySpan& span, std::string_view key,
                               ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return pointValue(valueOf(chain, key)).value_or(AcGePoint2d(0.0, 0.0));
+    return readSpanDataPoint(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+std::string readSpanDataText(const RecordValues& record, std::string_view key) {
+    return record.text(key).value_or(std::string());
 }
 
 std::string readSpanDataText(const CatenarySpan& span, std::string_view key,
                              ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return textValue(valueOf(chain, key)).value_or(std::string());
+    return readSpanDataText(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+double readRightPoleLoad(const RecordValues& record) {
+    return readSpanDataReal(record, "rightPoleLoad");
 }
 
 double readRightPoleLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "rightPoleLoad", refusals);
+    return readRightPoleLoad(readSpanDataRecord(span.cableObjectId, refusals));
+}
+
+double readLeftPoleLoad(const RecordValues& record) {
+    return readSpanDataReal(record, "leftPoleLoad");
 }
 
 double readLeftPoleLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "leftPoleLoad", refusals);
+    return readLeftPoleLoad(readSpanDataRecord(span.cableObjectId, refusals));
+}
+
+double readRightPoleHorizLoad(const RecordValues& record) {
+    return readSpanDataReal(record, "rightPoleHorizLoad");
 }
 
 double readRightPoleHorizLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "rightPoleHorizLoad", refusals);
+    return readRightPoleHorizLoad(readSpanDataRecord(span.cableObjectId, refusals));
+}
+
+double readLeftPoleHorizLoad(const RecordValues& record) {
+    return readSpanDataReal(record, "leftPoleHorizLoad");
 }
 
 double readLeftPoleHorizLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "leftPoleHorizLoad", refusals);
+    return readLeftPoleHorizLoad(readSpanDataRecord(span.cableObjectId, refusals));
 }
 
 }  // namespace fennimar

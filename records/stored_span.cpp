@@ -8,32 +8,36 @@
 namespace fennimar {
 
 CatenarySpan spanFromStoredCable(AcDbObjectId cable, ReadRefusals* refusals) {
+    return spanFromSpanData(cable, readSpanDataRecord(cable, refusals));
+}
+
+CatenarySpan spanFromSpanData(AcDbObjectId cable, const RecordValues& record) {
     CatenarySpan span;
     span.cableObjectId = cable;
-    span.catenaryStartXY = readSpanDataPoint(span, "catenaryStartXY", refusals);
-    span.catenaryEndXY = readSpanDataPoint(span, "catenaryEndXY", refusals);
+    span.catenaryStartXY = readSpanDataPoint(record, "catenaryStartXY");
+    span.catenaryEndXY = readSpanDataPoint(record, "catenaryEndXY");
 
-    span.cableTemperature = readSpanDataInt(span, "cableTemperature", refusals);
-    span.cableMinTemperature = readSpanDataInt(span, "cableMinTemperature", refusals);
-    span.cableMaxTemperature = readSpanDataInt(span, "cableMaxTemperature", refusals);
+    span.cableTemperature = readSpanDataInt(record, "cableTemperature");
+    span.cableMinTemperature = readSpanDataInt(record, "cableMinTemperature");
+    span.cableMaxTemperature = readSpanDataInt(record, "cableMaxTemperature");
 
-    span.weightPerFoot = readSpanDataReal(span, "weightPerFoot", refusals);
-    span.coeffExpansion = readSpanDataReal(span, "coeffExpansion", refusals);
-    span.coeff10YearCreep = readSpanDataReal(span, "coeff10YearCreep", refusals);
-    span.cableTension = readSpanDataReal(span, "cableTension", refusals);
-    span.xScaleFeetperInch = readSpanDataReal(span, "xScaleFeetperInch", refusals);
-    span.yScaleFeetperInch = readSpanDataReal(span, "yScaleFeetperInch", refusals);
-    span.maxCableTensionAllowed = readSpanDataReal(span, "maxCableTensionAllowed", refusals);
+    span.weightPerFoot = readSpanDataReal(record, "weightPerFoot");
+    span.coeffExpansion = readSpanDataReal(record, "coeffExpansion");
+    span.coeff10YearCreep = readSpanDataReal(record, "coeff10YearCreep");
+    span.cableTension = readSpanDataReal(record, "cableTension");
+    span.xScaleFeetperInch = readSpanDataReal(record, "xScaleFeetperInch");
+    span.yScaleFeetperInch = readSpanDataReal(record, "yScaleFeetperInch");
+    span.maxCableTensionAllowed = readSpanDataReal(record, "maxCableTensionAllowed");
 
     span.spanLength =
         std::fabs(span.catenaryEndXY.x - span.catenaryStartXY.x) * span.xScaleFeetperInch;
     span.spanHeightDifference =
         std::fabs(span.catenaryEndXY.y - span.catenaryStartXY.y) * span.yScaleFeetperInch;
 
-    span.noConductors = readSpanDataInt(span, "noConductors", refusals);
-    span.sagTableLowTemperature = readSpanDataInt(span, "sagTableLowTemperature", refusals);
-    span.sagTableHighTemperature = readSpanDataInt(span, "sagTableHighTemperature", refusals);
-    span.sagTableTempIncrement = readSpanDataInt(span, "sagTableTempIncrement", refusals);
+    span.noConductors = readSpanDataInt(record, "noConductors");
+    span.sagTableLowTemperature = readSpanDataInt(record, "sagTableLowTemperature");
+    span.sagTableHighTemperature = readSpanDataInt(record, "sagTableHighTemperature");
+    span.sagTableTempIncrement = readSpanDataInt(record, "sagTableTempIncrement");
 
     if (span.catenaryStartXY.x > span.catenaryEndXY.x) {
         std::swap(span.catenaryStartXY, span.catenaryEndXY);
