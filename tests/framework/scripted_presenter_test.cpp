@@ -81,8 +81,8 @@ TEST_F(ScriptedPresenter, ASessionFromOpeningToOk) {
             "\n    short spans in town. Default 200."
             "\nPoleline Parameters: ok"
             "\nDialog \"Poleline Parameters\" closed: OK");
-    EXPECT_EQ(dialog_.cableTension, 1500.0);
-    EXPECT_EQ(dialog_.cableMaxTemperature, 180);
+    EXPECT_EQ(dialog_.parameters.cableTension, 1500.0);
+    EXPECT_EQ(dialog_.parameters.cableMaxTemperature, 180);
     EXPECT_FALSE(presenter_->inputEnded());
 }
 
@@ -153,7 +153,7 @@ TEST_F(ScriptedPresenter, ACancelledLineIsEsc) {
               "\n  Maximum Tension [cableTension]: 5"
               "\nPoleline Parameters: ^C"
               "\nDialog \"Poleline Parameters\" closed: Cancel");
-    EXPECT_EQ(dialog_.cableTension, 1000.0);
+    EXPECT_EQ(dialog_.parameters.cableTension, 1000.0);
 }
 
 TEST_F(ScriptedPresenter, TheEndOfTheInputCancelsTheDialog) {
