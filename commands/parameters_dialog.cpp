@@ -59,6 +59,10 @@ BOOL ParametersDialog::OnInitDialog() {
             EndDialog(IDCANCEL);
             return FALSE;
         }
+        // Shown, never taken: nothing typed over a stored value would be used.
+        for (const ParameterRow& row : kParameterTable) {
+            SendDlgItemMessage(row.controlId, EM_SETREADONLY, TRUE);
+        }
     }
     return CDialog::OnInitDialog();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The "Poleline Parameters" dialog (template 101): the twelve values of a line. Opened by the
 // Sag command with the defaults, or on a stored cable (cableObjectId set before DoModal) to show
-// the values stored with it. Its boxes, their members and the rules come from the parameter
-// table (parameters/parameter_table.h).
+// the values entered when it was designed, in boxes that are read-only then. Its boxes, their
+// members and the rules come from the parameter table (parameters/parameter_table.h).
 
 #include <string>
 

@@ -57,8 +57,10 @@ inline constexpr std::array<ParameterRow, 12> kParameterTable = {{
     {&SpanParameters::cableMaxTemperature, "cableMaxTemperature",
      &CatenarySpan::cableMaxTemperature, 1018, 1009, "deg F", "cableMaxTemperature",
      ParameterRule::storable},
-    {&SpanParameters::cableTension, "cableTension", &CatenarySpan::cableTension, 1008, 1007, "lb",
-     "cableTension", ParameterRule::aboveZero},
+    // The tension entered starts the design and bounds it; a span keeps it as its maximum, while
+    // its own cableTension changes with each state it is solved in.
+    {&SpanParameters::cableTension, "cableTension", &CatenarySpan::maxCableTensionAllowed, 1008,
+     1007, "lb", "maxCableTensionAllowed", ParameterRule::aboveZero},
     {&SpanParameters::cableMinTemperature, "cableMinTemperature",
      &CatenarySpan::cableMinTemperature, 1019, 1013, "deg F", "cableMinTemperature",
      ParameterRule::storable},

@@ -54,7 +54,7 @@ inline constexpr std::array<SpanDataPair, 20> kSpanDataPairs = {{
     {"cableTemperature", &CatenarySpan::cableTemperature},
     parameterPair(&SpanParameters::coeffExpansion),
     parameterPair(&SpanParameters::coeff10YearCreep),
-    parameterPair(&SpanParameters::cableTension),
+    {"cableTension", &CatenarySpan::cableTension},
     parameterPair(&SpanParameters::cableMinTemperature),
     parameterPair(&SpanParameters::cableMaxTemperature),
     parameterPair(&SpanParameters::noConductors),
@@ -64,7 +64,7 @@ inline constexpr std::array<SpanDataPair, 20> kSpanDataPairs = {{
     parameterPair(&SpanParameters::xScaleFeetperInch),
     parameterPair(&SpanParameters::yScaleFeetperInch),
     parameterPair(&SpanParameters::weightPerFoot),
-    {"maxCableTensionAllowed", &CatenarySpan::maxCableTensionAllowed},
+    parameterPair(&SpanParameters::cableTension),  // "maxCableTensionAllowed"
     {"rightPoleLoad", &CatenarySpan::rightPoleLoad},
     {"leftPoleLoad", &CatenarySpan::leftPoleLoad},
     {"rightPoleHorizLoad", &CatenarySpan::rightPoleHorizLoad},

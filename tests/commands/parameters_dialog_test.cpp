@@ -191,15 +191,17 @@ AcDbObjectId storedCable(CatenarySpan& span) {
     return id;
 }
 
+// The tension box shows the tension entered ("maxCableTensionAllowed"), not the tension of the
+// cable's last state ("cableTension"); every box refuses typing.
 TEST(ParametersDialog, OpenedOnAStoredCableShowsItsStoredValues) {
-    ModuleHost module({"OK"});
+    ModuleHost module({"cableTension=5", "OK"});
     CatenarySpan span({1, 2}, {2.5, 2.2}, -20.0, 1.1e-05, 0.0003, 917.25, -20, 180, 2, -10, 90, 5,
                       150, 15, 0.66, 2500.0);
     ParametersDialog dialog;
     dialog.cableObjectId = storedCable(span);
     ASSERT_EQ(runDialog(dialog), IDOK);
 
-    EXPECT_EQ(dialog.parameters.cableTension, 917.25);
+    EXPECT_EQ(dialog.parameters.cableTension, 2500.0);
     EXPECT_EQ(dialog.parameters.coeffExpansion, 1.1e-05);
     EXPECT_EQ(dialog.parameters.coeff10YearCreep, 0.0003);
     EXPECT_EQ(dialog.parameters.weightPerFoot, 0.66);
@@ -211,8 +213,16 @@ TEST(ParametersDialog, OpenedOnAStoredCableShowsItsStoredValues) {
     EXPECT_EQ(dialog.parameters.sagTableLowTemperature, -10);
     EXPECT_EQ(dialog.parameters.sagTableHighTemperature, 90);
     EXPECT_EQ(dialog.parameters.sagTableTempIncrement, 5);
-    EXPECT_NE(module.transcript().find("\n  Maximum Tension [cableTension]: 917.25"),
-              std::string::npos);
+    EXPECT_NE(module.transcript().find("\n  Maximum Tension [cableTension]: 2500  (read-only)"
+                                       "\n  Maximum Temperature [cableMaxTemperature]: 180  "
+                                       "(read-only)"),
+              std::string::npos)
+        << module.transcript();
+    EXPECT_NE(module.transcript().find("\nPoleline Parameters: cableTension=5"
+                                       "\n  Message: Maximum Tension is read-only: its value "
+                                       "cannot be changed here.\nPoleline Parameters: OK"),
+              std::string::npos)
+        << module.transcript();
 }
 
 TEST(ParametersDialog, OpenedOnAnEntityWithoutRecordsShowsTheReadersDefaults) {

@@ -87,6 +87,39 @@ TEST_F(DataExchange, OkReadsEveryBoxIntoItsMember) {
     EXPECT_EQ(dialog.parameters.sagTableTempIncrement, 10);
 }
 
+// The dialog makes a box read-only (the platform's EM_SETREADONLY); the framework then refuses
+// the user's typing into it, whatever the face, with a message naming the box, and the program
+// can still set its text.
+TEST_F(DataExchange, AReadOnlyBoxRefusesTypingWithAMessageNamingIt) {
+    PolelineTestDialog dialog;
+    dialog.readOnlyBoxes = {1008};
+    std::vector<bool> readOnly;
+    bool typed = true;
+    std::string kept;
+    LRESULT noSuchBox = -1;
+    bool typedWhenEditable = false;
+    run(dialog, [&](DialogSession& session) {
+        for (const int id : {1008, -1, 1018}) {
+            readOnly.push_back(session.readOnly(indexOf(session, id)));
+        }
+        typed = session.setText(indexOf(session, 1008), "5000");
+        kept = session.text(indexOf(session, 1008));
+        noSuchBox = dialog.SendDlgItemMessage(4242, EM_SETREADONLY, TRUE);
+        EXPECT_EQ(dialog.SendDlgItemMessage(1008, EM_SETREADONLY, FALSE), TRUE);
+        typedWhenEditable = session.setText(indexOf(session, 1008), "1500");
+        session.pressButton(IDOK);
+    });
+    EXPECT_EQ(readOnly, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(typed);
+    EXPECT_EQ(kept, "1000");
+    EXPECT_EQ(messageTexts(),
+              std::vector<std::string>{
+                  "Maximum Tension is read-only: its value cannot be changed here."});
+    EXPECT_EQ(noSuchBox, 0);
+    EXPECT_TRUE(typedWhenEditable);
+    EXPECT_DOUBLE_EQ(dialog.parameters.cableTension, 1500.0);
+}
+
 TEST_F(DataExchange, CancelLeavesTheMembersAsTheDialogShowedThem) {
     PolelineTestDialog dialog;
     const INT_PTR result = run(dialog, [](DialogSession& session) {

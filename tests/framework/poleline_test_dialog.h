@@ -1,8 +1,10 @@
 #pragma once
 // A dialog of the tests on template 101: the twelve values of a pole line, bound to their boxes
-// by the parameter table in the order the parameters dialog binds them, with its context help.
+// by the parameter table in the order the parameters dialog binds them, with its context help and
+// the read-only boxes a test asks for.
 
 #include <variant>
+#include <vector>
 
 #include "host/afxwin.h"
 #include "host/winuser.h"
@@ -18,6 +20,9 @@ class PolelineTestDialog : public CDialog {
 
     BOOL OnInitDialog() override {
         parameters = SpanParameters{};
+        for (const int box : readOnlyBoxes) {
+            SendDlgItemMessage(box, EM_SETREADONLY, TRUE);
+        }
         return CDialog::OnInitDialog();
     }
 
@@ -59,6 +64,8 @@ class PolelineTestDialog : public CDialog {
     }
 
     SpanParameters parameters;
+    // The boxes the dialog makes read-only when it opens.
+    std::vector<int> readOnlyBoxes;
 
   private:
     static ULONG_PTR helpMap() {

@@ -182,6 +182,23 @@ TEST_F(ScriptedPresenter, BoxesWithoutMemberNamesGoByTheirIds) {
     EXPECT_NE(text.find("\n  Message: There is no box cableTension."), std::string::npos);
 }
 
+TEST_F(ScriptedPresenter, AReadOnlyBoxIsMarkedAndRefusesWhatIsTypedIntoIt) {
+    dialog_.readOnlyBoxes = {-1};
+    EXPECT_EQ(run({"weightPerFoot=2", "OK"}), IDOK);
+    const std::string& text = transcript_.text();
+    EXPECT_NE(text.find("\n  Weight per Foot (lbs) [weightPerFoot]: 1.2  (read-only)"
+                        "\n  Coefficient of Expansion [coeffExpansion]: 1e-05\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nPoleline Parameters: weightPerFoot=2"
+                        "\n  Message: Weight per Foot (lbs) is read-only: its value cannot be "
+                        "changed here."
+                        "\nPoleline Parameters: OK"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(dialog_.parameters.weightPerFoot, 1.2);
+}
+
 TEST_F(ScriptedPresenter, MessagesOutsideADialogAreNotIndented) {
     FixedLineSource source({});
     ScriptedDialogPresenter presenter(source, transcript_);
