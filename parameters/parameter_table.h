@@ -29,12 +29,15 @@ using ParameterField = std::variant<std::int32_t CatenarySpan::*, double Catenar
 
 // What a value must be for the design to take it (commands/design/parameter_rules.h checks it).
 enum class ParameterRule {
-    anyValue,        // a real the design takes as it is
-    aboveZero,       // a real greater than 0: a catenary needs a weight and a tension
-    wholeFeetScale,  // a scale of at least 1: the design takes whole feet per drawing unit
-    storable,        // a whole number the records hold in their 16 bits
-    sagTemperature,  // storable, and above the temperature that reads back as "no such row"
-    sagIncrement,    // storable, and steps that bring the rows to the high sag temperature
+    anyValue,            // a real the design takes as it is
+    aboveZero,           // a real greater than 0: a catenary needs a weight and a tension
+    notNegative,         // a real of 0 or more: creep only ever lengthens a cable
+    wholeFeetScale,      // a scale of at least 1: the design takes whole feet per drawing unit
+    storable,            // a whole number the records hold in their 16 bits
+    maximumTemperature,  // storable, and not below the minimum design temperature
+    count,               // storable, and at least 1
+    sagTemperature,      // storable, and above the temperature that reads back as "no such row"
+    sagIncrement,        // storable, and steps that bring the rows to the high sag temperature
 };
 
 struct ParameterRow {
@@ -56,7 +59,7 @@ struct ParameterRow {
 inline constexpr std::array<ParameterRow, 12> kParameterTable = {{
     {&SpanParameters::cableMaxTemperature, "cableMaxTemperature",
      &CatenarySpan::cableMaxTemperature, 1018, 1009, "deg F", "cableMaxTemperature",
-     ParameterRule::storable},
+     ParameterRule::maximumTemperature},
     // The tension entered starts the design and bounds it; a span keeps it as its maximum, while
     // its own cableTension changes with each state it is solved in.
     {&SpanParameters::cableTension, "cableTension", &CatenarySpan::maxCableTensionAllowed, 1008,
@@ -78,13 +81,13 @@ inline constexpr std::array<ParameterRow, 12> kParameterTable = {{
     {&SpanParameters::yScaleFeetperInch, "yScaleFeetperInch", &CatenarySpan::yScaleFeetperInch,
      1011, 1030, "ft per drawing unit", "yScaleFeetperInch", ParameterRule::wholeFeetScale},
     {&SpanParameters::noConductors, "noConductors", &CatenarySpan::noConductors, 1020, 1014,
-     "conductors", "noConductors", ParameterRule::storable},
+     "conductors", "noConductors", ParameterRule::count},
     {&SpanParameters::weightPerFoot, "weightPerFoot", &CatenarySpan::weightPerFoot, -1, 1003,
      "lb/ft", "weightPerFoot", ParameterRule::aboveZero},
     {&SpanParameters::coeffExpansion, "coeffExpansion", &CatenarySpan::coeffExpansion, 1002, 1000,
      "per deg F", "coeffExpansion", ParameterRule::anyValue},
     {&SpanParameters::coeff10YearCreep, "coeff10YearCreep", &CatenarySpan::coeff10YearCreep, 1005,
-     1001, "fraction of length", "coeff10YearCreep", ParameterRule::anyValue},
+     1001, "fraction of length", "coeff10YearCreep", ParameterRule::notNegative},
 }};
 
 // The row of a member of SpanParameters; a member without one does not compile.
@@ -135,9 +138,12 @@ constexpr bool agreeInKind(const ParameterRow& row) {
         case ParameterRule::anyValue:
             return true;
         case ParameterRule::aboveZero:
+        case ParameterRule::notNegative:
         case ParameterRule::wholeFeetScale:
             return !row.isWholeNumber();
         case ParameterRule::storable:
+        case ParameterRule::maximumTemperature:
+        case ParameterRule::count:
         case ParameterRule::sagTemperature:
         case ParameterRule::sagIncrement:
             return row.isWholeNumber();

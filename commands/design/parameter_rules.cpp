@@ -30,6 +30,27 @@ Rule storableRule(std::int32_t value) {
     return std::nullopt;
 }
 
+Rule maximumTemperatureRule(const SpanParameters& parameters, std::int32_t value) {
+    if (Rule rule = storableRule(value)) {
+        return rule;
+    }
+    // A cable drawn colder than it was strung shows less sag than it will have.
+    if (value < parameters.cableMinTemperature) {
+        return "must not be below the minimum temperature";
+    }
+    return std::nullopt;
+}
+
+Rule countRule(std::int32_t value) {
+    if (Rule rule = storableRule(value)) {
+        return rule;
+    }
+    if (value < 1) {
+        return "must be at least 1";
+    }
+    return std::nullopt;
+}
+
 Rule sagTemperatureRule(std::int32_t value) {
     if (Rule rule = storableRule(value)) {
         return rule;
@@ -70,12 +91,20 @@ Rule brokenRule(const SpanParameters& parameters, const ParameterRow& row) {
             const double value = realOf(parameters, row);
             return std::isfinite(value) && value > 0.0 ? Rule() : "must be greater than 0";
         }
+        case ParameterRule::notNegative: {
+            const double value = realOf(parameters, row);
+            return std::isfinite(value) && value >= 0.0 ? Rule() : "must be 0 or more";
+        }
         case ParameterRule::wholeFeetScale: {
             const double value = realOf(parameters, row);
             return std::isfinite(value) && value >= 1.0 ? Rule() : "must be at least 1";
         }
         case ParameterRule::storable:
             return storableRule(wholeNumberOf(parameters, row));
+        case ParameterRule::maximumTemperature:
+            return maximumTemperatureRule(parameters, wholeNumberOf(parameters, row));
+        case ParameterRule::count:
+            return countRule(wholeNumberOf(parameters, row));
         case ParameterRule::sagTemperature:
             return sagTemperatureRule(wholeNumberOf(parameters, row));
         case ParameterRule::sagIncrement:

@@ -1,8 +1,10 @@
 #pragma once
-// The values with which the line design would hang or break: a weight or a tension of 0 or less,
-// a scale that truncates to 0, sag-table rows that never end or that could not be read back, and
-// whole numbers the records cannot hold (16 bits). Each parameter's rule is the one its row of
-// the parameter table names.
+// The values with which the line design would hang, break or come out plainly wrong without a
+// word: a weight or a tension of 0 or less, a scale that truncates to 0, sag-table rows that never
+// end or that could not be read back, whole numbers the records cannot hold (16 bits), fewer than
+// one conductor (no load, or a negative one, on the poles), and a cable drawn with less sag than
+// it will have (a negative creep, a maximum temperature below the minimum). Each parameter's rule
+// is the one its row of the parameter table names.
 
 #include <optional>
 #include <string>

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n  Help 520: Number of Conductors"
                  "\n    The number of conductors strung on the poles of the line (phase wires,"
                  "\n    neutral, shield wire), all of the same cable. The pole loads are those of"
-                 "\n    all the conductors together."
+                 "\n    all the conductors together. Give at least 1."
                  "\n"
                  "\n    Typical values: 1 to 4 (3 for a three-phase line, 4 with its neutral)."
                  "\n    Default 3."}));

@@ -72,6 +72,22 @@ const RuleCase kRuleCases[] = {
     {"minTemperatureTooLow", [](SpanParameters& p) { p.cableMinTemperature = -32769; },
      "cableMinTemperature"},
     {"conductorsTooMany", [](SpanParameters& p) { p.noConductors = 40000; }, "noConductors"},
+    {"conductors0", [](SpanParameters& p) { p.noConductors = 0; }, "noConductors"},
+    {"conductorsNegative", [](SpanParameters& p) { p.noConductors = -3; }, "noConductors"},
+    {"conductors1", [](SpanParameters& p) { p.noConductors = 1; }, std::nullopt},
+    {"creepNegative", [](SpanParameters& p) { p.coeff10YearCreep = -0.0001; }, "coeff10YearCreep"},
+    {"creep0", [](SpanParameters& p) { p.coeff10YearCreep = 0.0; }, std::nullopt},
+    // Some cables (fibre-optic ones with aramid yarn) shrink as they warm.
+    {"expansionNegative", [](SpanParameters& p) { p.coeffExpansion = -0.000001; }, std::nullopt},
+    {"expansion0", [](SpanParameters& p) { p.coeffExpansion = 0.0; }, std::nullopt},
+    {"maxTemperatureBelowMin", [](SpanParameters& p) { p.cableMaxTemperature = -1; },
+     "cableMaxTemperature"},
+    {"maxTemperatureAtMin",
+     [](SpanParameters& p) {
+         p.cableMaxTemperature = -20;
+         p.cableMinTemperature = -20;
+     },
+     std::nullopt},
     {"lastRowBeyond16Bits",
      [](SpanParameters& p) {
          p.sagTableLowTemperature = 32000;
