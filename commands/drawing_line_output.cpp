@@ -7,6 +7,7 @@
 #include "output/sag_table.h"
 #include "records/read_refusals.h"
 #include "records/record_names.h"
+#include "records/record_values.h"
 #include "records/span_data_record.h"
 #include "records/span_link_record.h"
 #include "records/span_result_record.h"
@@ -110,22 +111,18 @@ bool DrawingLineOutput::controlSpanOffTheLine(CatenarySpan& /*controlSpan*/) {
 std::optional<ControlRow> DrawingLineOutput::readControlRow(CatenarySpan& controlSpan,
                                                             int rowNumber) {
     ReadRefusals refusals;
-    const std::int32_t temperature =
-        readSpanResultInt(controlSpan, rowNumber, "cableTemperature", &refusals);
-    const double tension =
-        temperature <= kNoRowTemperature
-            ? kMissingSpanResultReal
-            : readSpanResultReal(controlSpan, rowNumber, "cableTension", &refusals);
+    const RecordValues row = readSpanResultRecord(controlSpan, rowNumber, &refusals);
     if (refusals.any()) {
         // Not "no such row": the rows of the span stop here, and storeSpanData says why.
         unreadControlRow_ = rowNumber;
         unreadControlCable_ = handleOf(controlSpan);
         return std::nullopt;
     }
+    const std::int32_t temperature = readSpanResultInt(row, "cableTemperature");
     if (temperature <= kNoRowTemperature) {
         return std::nullopt;
     }
-    return ControlRow{temperature, tension};
+    return ControlRow{temperature, readSpanResultReal(row, "cableTension")};
 }
 
 }  // namespace fennimar

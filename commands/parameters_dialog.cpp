@@ -4,48 +4,28 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "commands/design/parameter_rules.h"
+#include "records/record_values.h"
 #include "records/span_data_record.h"
-#include "records/stored_span.h"
 #include "resources/poleline_help_map.h"
 
 namespace fennimar {
 
 namespace {
 
-// The boxes of the template, in the order the data exchange binds them.
-struct Box {
-    SpanParameter parameter;
-    int controlId;
-    // cppcheck-suppress unusedStructMember ; read through memberNameOf
-    const char* memberName;
-    const char* label;  // the label beside the box, as the user reads it
-};
-
-constexpr std::array<Box, 12> kBoxes = {{
-    {SpanParameter::cableTension, 1008, "cableTension", "Maximum Tension"},
-    {SpanParameter::cableMaxTemperature, 1018, "cableMaxTemperature", "Maximum Temperature"},
-    {SpanParameter::cableMinTemperature, 1019, "cableMinTemperature", "Minimum Temperature"},
-    {SpanParameter::sagTableHighTemperature, 1022, "sagTableHighTemperature", "High Sag Temp (F)"},
-    {SpanParameter::sagTableLowTemperature, 1021, "sagTableLowTemperature", "Low Sag Temp (F)"},
-    {SpanParameter::sagTableTempIncrement, 1025, "sagTableTempIncrement", "Sag Table Increment"},
-    {SpanParameter::xScaleFeetperInch, 1010, "xScaleFeetperInch", "X Scale (ft/in)"},
-    {SpanParameter::yScaleFeetperInch, 1011, "yScaleFeetperInch", "Y Scale (ft/in)"},
-    {SpanParameter::noConductors, 1020, "noConductors", "Number of Conductors"},
-    {SpanParameter::weightPerFoot, -1, "weightPerFoot", "Weight per Foot (lbs)"},
-    {SpanParameter::coeffExpansion, 1002, "coeffExpansion", "Coefficient of Expansion"},
-    {SpanParameter::coeff10YearCreep, 1005, "coeff10YearCreep", "Coefficient of Creepage"},
-}};
+// The order in which the dialog reads the values of a stored cable: the reals, then the whole
+// numbers.
+constexpr std::array<ParameterRow, kParameterTable.size()> kStoredReadRows =
+    rowsInOrder({&SpanParameters::cableTension, &SpanParameters::coeffExpansion,
+                 &SpanParameters::coeff10YearCreep, &SpanParameters::weightPerFoot,
+                 &SpanParameters::xScaleFeetperInch, &SpanParameters::yScaleFeetperInch,
+                 &SpanParameters::noConductors, &SpanParameters::cableMaxTemperature,
+                 &SpanParameters::cableMinTemperature, &SpanParameters::sagTableLowTemperature,
+                 &SpanParameters::sagTableHighTemperature, &SpanParameters::sagTableTempIncrement});
 
 constexpr UINT kHelpButtonId = 3;
-
-const Box& boxOf(SpanParameter parameter) {
-    const auto* const box = std::find_if(kBoxes.begin(), kBoxes.end(), [parameter](const Box& b) {
-        return b.parameter == parameter;
-    });
-    return box == kBoxes.end() ? kBoxes.front() : *box;
-}
 
 // WinHelpA takes the help map's address as its data word.
 ULONG_PTR helpMap() {
@@ -56,63 +36,32 @@ ULONG_PTR helpMap() {
 
 ParametersDialog::ParametersDialog(CWnd* parent) : CDialog(kTemplateId, parent) {}
 
-SpanParameters ParametersDialog::spanParameters() const {
-    SpanParameters parameters;
-    parameters.cableMaxTemperature = cableMaxTemperature;
-    parameters.cableTension = cableTension;
-    parameters.cableMinTemperature = cableMinTemperature;
-    parameters.sagTableHighTemperature = sagTableHighTemperature;
-    parameters.sagTableLowTemperature = sagTableLowTemperature;
-    parameters.sagTableTempIncrement = sagTableTempIncrement;
-    parameters.xScaleFeetperInch = xScaleFeetperInch;
-    parameters.yScaleFeetperInch = yScaleFeetperInch;
-    parameters.noConductors = noConductors;
-    parameters.weightPerFoot = weightPerFoot;
-    parameters.coeffExpansion = coeffExpansion;
-    parameters.coeff10YearCreep = coeff10YearCreep;
-    return parameters;
-}
-
-void ParametersDialog::setMembers(const SpanParameters& parameters) {
-    cableMaxTemperature = parameters.cableMaxTemperature;
-    cableTension = parameters.cableTension;
-    cableMinTemperature = parameters.cableMinTemperature;
-    sagTableHighTemperature = parameters.sagTableHighTemperature;
-    sagTableLowTemperature = parameters.sagTableLowTemperature;
-    sagTableTempIncrement = parameters.sagTableTempIncrement;
-    xScaleFeetperInch = parameters.xScaleFeetperInch;
-    yScaleFeetperInch = parameters.yScaleFeetperInch;
-    noConductors = parameters.noConductors;
-    weightPerFoot = parameters.weightPerFoot;
-    coeffExpansion = parameters.coeffExpansion;
-    coeff10YearCreep = parameters.coeff10YearCreep;
-}
-
 void ParametersDialog::readStoredCable() {
-    const CatenarySpan span = spanFromStoredCable(cableObjectId, &storedReadRefusals_);
-    cableTension = readSpanDataReal(span, "cableTension", &storedReadRefusals_);
-    coeffExpansion = readSpanDataReal(span, "coeffExpansion", &storedReadRefusals_);
-    coeff10YearCreep = readSpanDataReal(span, "coeff10YearCreep", &storedReadRefusals_);
-    weightPerFoot = readSpanDataReal(span, "weightPerFoot", &storedReadRefusals_);
-    xScaleFeetperInch = readSpanDataReal(span, "xScaleFeetperInch", &storedReadRefusals_);
-    yScaleFeetperInch = readSpanDataReal(span, "yScaleFeetperInch", &storedReadRefusals_);
-    noConductors = readSpanDataInt(span, "noConductors", &storedReadRefusals_);
-    cableMaxTemperature = readSpanDataInt(span, "cableMaxTemperature", &storedReadRefusals_);
-    cableMinTemperature = readSpanDataInt(span, "cableMinTemperature", &storedReadRefusals_);
-    sagTableLowTemperature = readSpanDataInt(span, "sagTableLowTemperature", &storedReadRefusals_);
-    sagTableHighTemperature =
-        readSpanDataInt(span, "sagTableHighTemperature", &storedReadRefusals_);
-    sagTableTempIncrement = readSpanDataInt(span, "sagTableTempIncrement", &storedReadRefusals_);
+    const RecordValues record = readSpanDataRecord(cableObjectId, &storedReadRefusals_);
+    for (const ParameterRow& row : kStoredReadRows) {
+        std::visit(
+            [&](auto member) { readSpanDataValue(record, row.recordKey, parameters.*member); },
+            row.member);
+    }
+}
+
+std::string ParametersDialog::labelOf(const ParameterRow& parameter) const {
+    const CWnd* const label = GetDlgItem(parameter.labelId);
+    return label == nullptr ? std::string(parameter.name) : label->GetWindowText();
 }
 
 BOOL ParametersDialog::OnInitDialog() {
     if (cableObjectId.isNull()) {
-        setMembers(SpanParameters{});
+        parameters = SpanParameters{};
     } else {
         readStoredCable();
         if (storedValuesRefused()) {
             EndDialog(IDCANCEL);
             return FALSE;
+        }
+        // Shown, never taken: nothing typed over a stored value would be used.
+        for (const ParameterRow& row : kParameterTable) {
+            SendDlgItemMessage(row.controlId, EM_SETREADONLY, TRUE);
         }
     }
     return CDialog::OnInitDialog();
@@ -120,27 +69,18 @@ BOOL ParametersDialog::OnInitDialog() {
 
 void ParametersDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, 1008, cableTension);
-    DDX_Text(pDX, 1018, cableMaxTemperature);
-    DDX_Text(pDX, 1019, cableMinTemperature);
-    DDX_Text(pDX, 1022, sagTableHighTemperature);
-    DDX_Text(pDX, 1021, sagTableLowTemperature);
-    DDX_Text(pDX, 1025, sagTableTempIncrement);
-    DDX_Text(pDX, 1010, xScaleFeetperInch);
-    DDX_Text(pDX, 1011, yScaleFeetperInch);
-    DDX_Text(pDX, 1020, noConductors);
-    DDX_Text(pDX, -1, weightPerFoot);
-    DDX_Text(pDX, 1002, coeffExpansion);
-    DDX_Text(pDX, 1005, coeff10YearCreep);
+    for (const ParameterRow& row : kExchangeRows) {
+        std::visit([&](auto member) { DDX_Text(pDX, row.controlId, parameters.*member); },
+                   row.member);
+    }
 
     if (pDX->m_bSaveAndValidate == FALSE || !refusesUnsoundValues || pDX->failed()) {
         return;
     }
-    if (const std::optional<ParameterProblem> problem = findParameterProblem(spanParameters())) {
-        const Box& box = boxOf(problem->parameter);
-        const std::string message = std::string(box.label) + " " + problem->rule + ".";
+    if (const std::optional<ParameterProblem> problem = findParameterProblem(parameters)) {
+        const std::string message = labelOf(problem->parameter) + " " + problem->rule + ".";
         AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
-        pDX->PrepareEditCtrl(box.controlId);
+        pDX->PrepareEditCtrl(problem->parameter.controlId);
         pDX->Fail();
     }
 }
@@ -178,9 +118,11 @@ BOOL ParametersDialog::OnCommand(UINT nID) {
 }
 
 const char* ParametersDialog::memberNameOf(int nID) const {
-    const auto* const box = std::find_if(kBoxes.begin(), kBoxes.end(),
-                                         [nID](const Box& b) { return b.controlId == nID; });
-    return box == kBoxes.end() ? nullptr : box->memberName;
+    const auto* const row =
+        std::find_if(kParameterTable.begin(), kParameterTable.end(),
+                     [nID](const ParameterRow& parameter) { return parameter.controlId == nID; });
+    // The table's names are literals, so their data ends with a NUL.
+    return row == kParameterTable.end() ? nullptr : row->name.data();
 }
 
 }  // namespace fennimar

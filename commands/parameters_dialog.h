@@ -1,13 +1,15 @@
 #pragma once
 // The "Poleline Parameters" dialog (template 101): the twelve values of a line. Opened by the
 // Sag command with the defaults, or on a stored cable (cableObjectId set before DoModal) to show
-// the values stored with it.
+// the values entered when it was designed, in boxes that are read-only then. Its boxes, their
+// members and the rules come from the parameter table (parameters/parameter_table.h).
 
-#include <cstdint>
+#include <string>
 
-#include "commands/design/span_parameters.h"
 #include "host/acdb_ids.h"
 #include "host/afxwin.h"
+#include "parameters/parameter_table.h"
+#include "parameters/span_parameters.h"
 #include "records/read_refusals.h"
 
 namespace fennimar {
@@ -20,9 +22,6 @@ class ParametersDialog : public CDialog {
 
     explicit ParametersDialog(CWnd* parent = nullptr);
 
-    // The values as the members hold them.
-    [[nodiscard]] SpanParameters spanParameters() const;
-
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
@@ -30,18 +29,8 @@ class ParametersDialog : public CDialog {
     BOOL OnCommand(UINT nID) override;
     [[nodiscard]] const char* memberNameOf(int nID) const override;
 
-    std::int32_t cableMaxTemperature = SpanParameters{}.cableMaxTemperature;
-    double cableTension = SpanParameters{}.cableTension;
-    std::int32_t cableMinTemperature = SpanParameters{}.cableMinTemperature;
-    std::int32_t sagTableHighTemperature = SpanParameters{}.sagTableHighTemperature;
-    std::int32_t sagTableLowTemperature = SpanParameters{}.sagTableLowTemperature;
-    std::int32_t sagTableTempIncrement = SpanParameters{}.sagTableTempIncrement;
-    double xScaleFeetperInch = SpanParameters{}.xScaleFeetperInch;
-    double yScaleFeetperInch = SpanParameters{}.yScaleFeetperInch;
-    std::int32_t noConductors = SpanParameters{}.noConductors;
-    double weightPerFoot = SpanParameters{}.weightPerFoot;
-    double coeffExpansion = SpanParameters{}.coeffExpansion;
-    double coeff10YearCreep = SpanParameters{}.coeff10YearCreep;
+    // The values the boxes show, and after OK the values typed into them.
+    SpanParameters parameters;
     // The cable whose stored values are shown; null for the defaults.
     AcDbObjectId cableObjectId;
     // When set (the Sag command), OK refuses values with which the design would hang or break:
@@ -53,8 +42,9 @@ class ParametersDialog : public CDialog {
     [[nodiscard]] bool storedValuesRefused() const { return storedReadRefusals_.any(); }
 
   private:
-    void setMembers(const SpanParameters& parameters);
     void readStoredCable();
+    // The text of the label beside the parameter's box, as the dialog shows it.
+    [[nodiscard]] std::string labelOf(const ParameterRow& parameter) const;
 
     ReadRefusals storedReadRefusals_;
 };

@@ -50,7 +50,7 @@ void sagCommand() {
         if (dialog.DoModal() != IDOK) {
             return;
         }
-        parameters = dialog.spanParameters();
+        parameters = dialog.parameters;
     }
 
     if (!pickedAll(pickAttachmentPoints(polePoints, "poleline attachment point", -1)) ||

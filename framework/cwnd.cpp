@@ -1,6 +1,7 @@
 #include "framework/dialog_framework.h"
 #include "framework/dialog_session.h"
 #include "framework/window_handles.h"
+#include "framework/window_styles.h"
 #include "host/afxwin.h"
 
 using fennimar::currentDialogFramework;
@@ -38,6 +39,24 @@ std::string CWnd::GetWindowText() const {
 CWnd* CWnd::SetFocus() {
     fennimar::DialogSession* session = currentDialogFramework().sessionOf(m_hWnd);
     return session == nullptr ? nullptr : session->focusWindow(m_hWnd);
+}
+
+// NOLINTNEXTLINE(readability-make-member-function-const): the platform's signature
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    const CWnd* item = GetDlgItem(nID);
+    const HWND window =
+        item == nullptr ? nullptr : currentDialogFramework().liveWindow(item->m_hWnd);
+    if (window == nullptr) {
+        return 0;
+    }
+    switch (message) {
+        case EM_SETREADONLY:
+            window->style = wParam != 0 ? window->style | fennimar::ES_READONLY
+                                        : window->style & ~fennimar::ES_READONLY;
+            return TRUE;
+        default:
+            return 0;
+    }
 }
 
 // The program's help file: its contents for help and the help index, its finder for the finder.

@@ -7,6 +7,8 @@
 #include "framework/control_label.h"
 #include "framework/dialog_framework.h"
 #include "framework/window_handles.h"
+#include "framework/window_styles.h"
+#include "host/winuser.h"
 
 namespace fennimar {
 namespace {
@@ -46,7 +48,8 @@ DialogSession::DialogSession(DialogFramework& framework, CDialog& dialog,
     framework_.addWindow(dialog_.m_hWnd);
     for (const ControlTemplate& item : template_.controls) {
         auto child = std::make_unique<CWnd>();
-        auto handle = std::make_unique<HWND__>(HWND__{this, child.get(), item.id, item.text});
+        auto handle =
+            std::make_unique<HWND__>(HWND__{this, child.get(), item.id, item.text, item.style});
         child->m_hWnd = handle.get();
         framework_.addWindow(handle.get());
         windows_->controls.push_back(std::move(child));
@@ -133,8 +136,21 @@ std::string DialogSession::text(std::size_t index) const {
     return windows_->handles.at(index)->text;
 }
 
-void DialogSession::setText(std::size_t index, std::string_view text) {
+bool DialogSession::readOnly(std::size_t index) const {
+    return control(index).isEdit() && (windows_->handles.at(index)->style & ES_READONLY) != 0;
+}
+
+bool DialogSession::setText(std::size_t index, std::string_view text) {
+    if (readOnly(index)) {
+        std::string box = label(index);
+        if (box.empty()) {
+            box = "The box " + std::to_string(control(index).id);
+        }
+        framework_.showMessage(box + std::string(kReadOnlyBoxRefusal), MB_ICONEXCLAMATION);
+        return false;
+    }
     windows_->handles.at(index)->text = std::string(text);
+    return true;
 }
 
 void DialogSession::setFocus(std::size_t index) {

@@ -16,6 +16,10 @@ namespace fennimar {
 
 class DialogFramework;
 
+// What follows the name of a read-only box in the message that refuses typing into it.
+inline constexpr std::string_view kReadOnlyBoxRefusal =
+    " is read-only: its value cannot be changed here.";
+
 class DialogSession {
   public:
     // Creates the dialog's window and one child window per control of the template. The owner
@@ -54,8 +58,12 @@ class DialogSession {
 
     // ---- Texts and focus
     [[nodiscard]] std::string text(std::size_t index) const;
-    // The user types a new text into a box (replacing what it held).
-    void setText(std::size_t index, std::string_view text);
+    // Whether the box takes nothing the user types: its template or the dialog made it read-only
+    // (ES_READONLY, EM_SETREADONLY). Every face asks here and refuses alike, through setText.
+    [[nodiscard]] bool readOnly(std::size_t index) const;
+    // The user types a new text into a box (replacing what it held). A read-only box keeps its
+    // text: the framework says so in a message naming the box, and the answer is false.
+    bool setText(std::size_t index, std::string_view text);
     [[nodiscard]] std::optional<std::size_t> focus() const { return focus_; }
     void setFocus(std::size_t index);
     // Moves the focus to the first control of the tab order (nothing when there is none).

@@ -78,7 +78,8 @@ const char* ScriptedDialogPresenter::indent() const {
 }
 
 void ScriptedDialogPresenter::writeBox(const DialogSession& session, std::size_t index) {
-    transcript_.write("\n  " + controlName(session, index) + ": " + session.text(index));
+    transcript_.write("\n  " + controlName(session, index) + ": " + session.text(index) +
+                      (session.readOnly(index) ? "  (read-only)" : ""));
 }
 
 void ScriptedDialogPresenter::writeFocus(const DialogSession& session) {
@@ -181,8 +182,9 @@ void ScriptedDialogPresenter::typeInto(DialogSession& session, std::string_view 
         showMessage(controlName(session, *box) + " is not a box to type into.", MB_OK);
         return;
     }
-    session.setText(*box, value);
-    writeBox(session, *box);
+    if (session.setText(*box, value)) {
+        writeBox(session, *box);
+    }
 }
 
 int ScriptedDialogPresenter::showMessage(std::string_view text, UINT /*type*/) {

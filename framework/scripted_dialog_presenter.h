@@ -1,11 +1,11 @@
 #pragma once
 // Runs dialogs from the host's input, one line per user action, and writes what the dialog shows
 // to the transcript. When a dialog opens, the transcript gets its caption and every box with its
-// label, its member name and its text; then each line is read at the prompt "\n<caption>:" and
-// its effect written after it. The lines:
+// label, its member name and its text (and "(read-only)" after a box that takes no typing); then
+// each line is read at the prompt "\n<caption>:" and its effect written after it. The lines:
 //
 //   NAME=VALUE      types VALUE into the box NAME (a member name such as cableTension, any case,
-//                   or a control id such as -1)
+//                   or a control id such as -1); a read-only box refuses it with a message
 //   OK, Cancel      presses that button (IDOK, IDCANCEL)
 //   HELP            presses the button labelled "HELP"
 //   F1 [NAME]       asks for help on a control (on the focused one without a name)

@@ -26,5 +26,6 @@ struct HWND__ {
     CWnd* window = nullptr;
     int controlId = 0;  // 0 for the dialog itself
     std::string text;   // the caption of the dialog, the text of a control
+    DWORD style = 0;    // the window's style flags, as its template gave them and as changed since
 };
 // NOLINTEND(bugprone-reserved-identifier)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "commands/design/parameter_rules.h"
@@ -23,6 +24,7 @@
 #include "framework/scripted_dialog_presenter.h"
 #include "fuzz/fuzz_host.h"
 #include "host/winuser.h"
+#include "parameters/parameter_table.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ using fennimar::fuzz::fail;
 
 constexpr const char* kTarget = "dialog_exchange_fuzz";
 
-void checkInt(std::int32_t value) {
+void checkShown(std::int32_t value) {
     const std::string shown = fennimar::formatDialogInt(value);
     const std::optional<std::int32_t> back = fennimar::parseDialogInt(shown);
     if (!back || *back != value) {
@@ -38,7 +40,7 @@ void checkInt(std::int32_t value) {
     }
 }
 
-void checkDouble(double value) {
+void checkShown(double value) {
     if (!std::isfinite(value)) {
         fail(kTarget, "a real that is not finite was taken");
     }
@@ -53,10 +55,10 @@ void checkDouble(double value) {
 // What the exchange makes of one typed text.
 void checkTyped(std::string_view text) {
     if (const std::optional<std::int32_t> value = fennimar::parseDialogInt(text)) {
-        checkInt(*value);
+        checkShown(*value);
     }
     if (const std::optional<double> value = fennimar::parseDialogDouble(text)) {
-        checkDouble(*value);
+        checkShown(*value);
     }
 }
 
@@ -111,16 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result != IDOK) {
         return 0;
     }
-    const fennimar::SpanParameters values = dialog.spanParameters();
-    for (const std::int32_t value :
-         {values.cableMaxTemperature, values.cableMinTemperature, values.sagTableHighTemperature,
-          values.sagTableLowTemperature, values.sagTableTempIncrement, values.noConductors}) {
-        checkInt(value);
-    }
-    for (const double value :
-         {values.cableTension, values.xScaleFeetperInch, values.yScaleFeetperInch,
-          values.weightPerFoot, values.coeffExpansion, values.coeff10YearCreep}) {
-        checkDouble(value);
+    const fennimar::SpanParameters values = dialog.parameters;
+    for (const fennimar::ParameterRow& row : fennimar::kParameterTable) {
+        std::visit([&](auto member) { checkShown(values.*member); }, row.member);
     }
     if (refusesUnsoundValues && fennimar::findParameterProblem(values)) {
         fail(kTarget, "OK took an unsound value", host.host().transcript().text());

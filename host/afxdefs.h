@@ -13,6 +13,10 @@ using ULONG_PTR = std::uintptr_t;
 using DWORD_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 using LPVOID = void*;
+// A window message's arguments and its result.
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
 
 // Macros, as the platform has them (curses defines the same two).
 #ifndef TRUE

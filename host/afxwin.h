@@ -67,6 +67,9 @@ public:
     void SetWindowText(const char* text);
     [[nodiscard]] std::string GetWindowText() const;
     CWnd* SetFocus();
+    // Sends a message to the control with the given id of this dialog; the message's result, 0
+    // when there is no such control or it does not take the message (EM_SETREADONLY is taken).
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // The framework's own help handlers: the application's help file, its contents, its finder.
     void OnHelp();

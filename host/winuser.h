@@ -25,6 +25,10 @@ inline constexpr UINT HELP_CONTEXTMENU = 0x000a;  // data: the help map
 inline constexpr UINT HELP_FINDER = 0x000b;       // the help file's contents and index
 inline constexpr UINT HELP_WM_HELP = 0x000c;      // data: the help map
 
+// An edit control's message: wParam TRUE makes the box read-only (the user cannot type into it,
+// the program can still set its text), FALSE editable again. Nonzero when it was done.
+inline constexpr UINT EM_SETREADONLY = 0x00CF;
+
 inline constexpr int HELPINFO_WINDOW = 0x0001;
 
 struct HELPINFO {

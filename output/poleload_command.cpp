@@ -13,6 +13,7 @@
 #include "records/read_refusals.h"
 #include "records/record_entry.h"
 #include "records/record_names.h"
+#include "records/record_values.h"
 #include "records/span_data_record.h"
 #include "records/span_link_record.h"
 #include "records/stored_span.h"
@@ -49,11 +50,8 @@ SetLoads storedSetLoads(AcDbObjectId picked) {
     if (!hasSpanData) {
         return fail("\nThe selected entity carries no span data.");
     }
-    std::string controlHandle;
-    {
-        const CatenarySpan pickedSpan = spanFromStoredCable(picked, &refusals);
-        controlHandle = readSpanDataText(pickedSpan, "strControlSpanHandle", &refusals);
-    }
+    const std::string controlHandle =
+        readSpanDataText(readSpanDataRecord(picked, &refusals), kControlSpanHandleKey);
     const std::optional<AcDbObjectId> controlCable = findCableByHandle(controlHandle, &refusals);
     if (refusals.any()) {
         return fail(kRecordsRefused);
@@ -82,11 +80,11 @@ SetLoads storedSetLoads(AcDbObjectId picked) {
             return fail("\nThe span " + namedCable(*link) + " of span link " +
                         std::to_string(position) + " cannot be found.");
         }
-        const CatenarySpan span = spanFromStoredCable(*cable, &refusals);
-        loads.spans.push_back(
-            {span.getStartPoint(), span.getEndPoint(), readLeftPoleLoad(span, &refusals),
-             readRightPoleLoad(span, &refusals), readLeftPoleHorizLoad(span, &refusals),
-             readRightPoleHorizLoad(span, &refusals)});
+        const RecordValues spanData = readSpanDataRecord(*cable, &refusals);
+        const CatenarySpan span = spanFromSpanData(*cable, spanData);
+        loads.spans.push_back({span.getStartPoint(), span.getEndPoint(), readLeftPoleLoad(spanData),
+                               readRightPoleLoad(spanData), readLeftPoleHorizLoad(spanData),
+                               readRightPoleHorizLoad(spanData)});
         if (refusals.any()) {
             return fail(kRecordsRefused);
         }

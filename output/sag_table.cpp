@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "output/text_label.h"
 #include "records/read_refusals.h"
+#include "records/record_values.h"
 #include "records/span_result_record.h"
 
 namespace fennimar {
@@ -45,38 +47,69 @@ std::string twoDecimalsText(double value) {
     return withoutLeadingSpaces(buffer.data());
 }
 
-// Column 1: the temperatures of rows 1, 2, ... up to the first at or below absolute zero.
-std::vector<std::string> temperatureColumn(const CatenarySpan& span, ReadRefusals& refusals) {
-    std::vector<std::string> texts;
-    for (int row = 1;; ++row) {
-        const std::int32_t temperature =
-            readSpanResultInt(span, row, "cableTemperature", &refusals);
-        if (temperature <= -273) {
-            return texts;
-        }
-        texts.push_back(temperatureText(temperature));
-    }
+// The text of a row's value in its column; nothing where the column ends: at a temperature at
+// or below absolute zero, at a real of 0.0 or below.
+std::optional<std::string> temperatureEntry(const RecordValues& row, std::string_view key) {
+    const std::int32_t temperature = readSpanResultInt(row, key);
+    return temperature <= -273 ? std::nullopt : std::optional(temperatureText(temperature));
 }
 
-// A column of reals: rows 1, 2, ... up to the first that is 0.0 or below.
-std::vector<std::string> realColumn(const CatenarySpan& span, std::string_view key,
-                                    std::string (*format)(double), ReadRefusals& refusals) {
-    std::vector<std::string> texts;
-    for (int row = 1;; ++row) {
-        const double value = readSpanResultReal(span, row, key, &refusals);
-        if (value <= 0.0) {
-            return texts;
-        }
-        texts.push_back(format(value));
-    }
+template <std::string (*format)(double)>
+std::optional<std::string> realEntry(const RecordValues& row, std::string_view key) {
+    const double value = readSpanResultReal(row, key);
+    return value <= 0.0 ? std::nullopt : std::optional(format(value));
 }
 
-struct Column {
-    std::vector<std::string> values;
+struct ColumnLayout {
+    std::string_view key;
+    std::optional<std::string> (*entry)(const RecordValues& row, std::string_view key);
     AcDb::TextHorzMode valueMode;
     std::string_view heading;
     AcDb::TextVertMode headingMode;
 };
+
+constexpr std::array<ColumnLayout, 5> kColumns = {{
+    {"cableTemperature", temperatureEntry, AcDb::kTextRight, "Sag Temperature (F)",
+     AcDb::kTextBase},
+    {"totalCableLength", realEntry<threeDecimalsText>, AcDb::kTextLeft, "Cable Length (Ft)",
+     AcDb::kTextTop},
+    {"cableTension", realEntry<threeDecimalsText>, AcDb::kTextLeft, "Sag Tension (lbs)",
+     AcDb::kTextTop},
+    {"spanSag", realEntry<twoDecimalsText>, AcDb::kTextLeft, "Span Sag (Ft)", AcDb::kTextTop},
+    {"spanApparentSag", realEntry<twoDecimalsText>, AcDb::kTextLeft, "Span Apparent Sag (Ft)",
+     AcDb::kTextTop},
+}};
+
+struct Column {
+    ColumnLayout layout;
+    std::vector<std::string> values;
+    bool ended = false;
+};
+
+// The values of every column: rows 1, 2, ... each read once, until every column has met its
+// end. A column that ends early does not end the others.
+std::array<Column, kColumns.size()> readColumns(const CatenarySpan& span, ReadRefusals& refusals) {
+    std::array<Column, kColumns.size()> columns{};
+    std::transform(kColumns.begin(), kColumns.end(), columns.begin(),
+                   [](const ColumnLayout& layout) {
+                       return Column{layout, {}, false};
+                   });
+    const auto open = [](const Column& column) { return !column.ended; };
+    for (int rowNumber = 1; std::any_of(columns.begin(), columns.end(), open); ++rowNumber) {
+        const RecordValues row = readSpanResultRecord(span, rowNumber, &refusals);
+        for (Column& column : columns) {
+            if (column.ended) {
+                continue;
+            }
+            if (std::optional<std::string> value = column.layout.entry(row, column.layout.key)) {
+                column.values.push_back(std::move(*value));
+            } else {
+                column.ended = true;
+            }
+        }
+    }
+    return columns;
+}
 
 // Draws the values upward from the bottom row and the heading at the place of the next row;
 // the widest value's width (0 when there is none), or nothing when the host refused a text.
@@ -85,8 +118,8 @@ std::optional<double> drawColumn(const Column& column, double x, double bottomY)
     double widest = 0.0;
     for (std::size_t row = 0; row < column.values.size(); ++row) {
         const AcGePoint2d place(x, bottomY + static_cast<double>(row) * kSagTableRowPitch);
-        const std::optional<double> width = placeTextLabel(column.values[row], place, place,
-                                                           column.valueMode, AcDb::kTextBase, 0.0);
+        const std::optional<double> width = placeTextLabel(
+            column.values[row], place, place, column.layout.valueMode, AcDb::kTextBase, 0.0);
         if (!width) {
             return std::nullopt;
         }
@@ -94,8 +127,8 @@ std::optional<double> drawColumn(const Column& column, double x, double bottomY)
     }
     const AcGePoint2d headingPlace(
         x, bottomY + static_cast<double>(column.values.size()) * kSagTableRowPitch);
-    if (!placeTextLabel(column.heading, headingPlace, headingPlace, AcDb::kTextLeft,
-                        column.headingMode, quarterTurn)) {
+    if (!placeTextLabel(column.layout.heading, headingPlace, headingPlace, AcDb::kTextLeft,
+                        column.layout.headingMode, quarterTurn)) {
         return std::nullopt;
     }
     return widest;
@@ -105,18 +138,7 @@ std::optional<double> drawColumn(const Column& column, double x, double bottomY)
 
 SagTableOutcome drawSagTable(const CatenarySpan& span) {
     ReadRefusals refusals;
-    const std::array<Column, 5> columns = {
-        Column{temperatureColumn(span, refusals), AcDb::kTextRight, "Sag Temperature (F)",
-               AcDb::kTextBase},
-        Column{realColumn(span, "totalCableLength", threeDecimalsText, refusals), AcDb::kTextLeft,
-               "Cable Length (Ft)", AcDb::kTextTop},
-        Column{realColumn(span, "cableTension", threeDecimalsText, refusals), AcDb::kTextLeft,
-               "Sag Tension (lbs)", AcDb::kTextTop},
-        Column{realColumn(span, "spanSag", twoDecimalsText, refusals), AcDb::kTextLeft,
-               "Span Sag (Ft)", AcDb::kTextTop},
-        Column{realColumn(span, "spanApparentSag", twoDecimalsText, refusals), AcDb::kTextLeft,
-               "Span Apparent Sag (Ft)", AcDb::kTextTop},
-    };
+    const std::array<Column, kColumns.size()> columns = readColumns(span, refusals);
     if (refusals.any()) {
         return SagTableOutcome::rowsNotRead;
     }

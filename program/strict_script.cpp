@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/dialog_session.h"
+
 namespace fennimar {
 namespace {
 
 // How the host answers an input it does not take (the command line, the point and selection
 // requests, the scripted dialogs).
-constexpr std::array<std::string_view, 11> kRefusals{
+constexpr std::array<std::string_view, 12> kRefusals{
     "\nUnknown command \"",
     "\nInvalid point.",
     "\nPoint or option keyword required.",
@@ -18,6 +20,7 @@ constexpr std::array<std::string_view, 11> kRefusals{
     "Message: There is no box ",
     "Message: There is no control ",
     "is not a box to type into.",
+    kReadOnlyBoxRefusal,
     "Message: This dialog has no HELP button.",
     "Message: Name the control: ",
 };

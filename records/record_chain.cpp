@@ -1,5 +1,7 @@
 #include "records/record_chain.h"
 
+#include <utility>
+
 namespace fennimar {
 
 namespace {
@@ -46,6 +48,28 @@ std::optional<std::string> textValue(const resbuf* node) {
         return std::nullopt;
     }
     return std::string(node->resval.rstring);
+}
+
+void ChainBuilder::append(resbuf* piece) {
+    if (piece == nullptr) {
+        failed_ = true;
+        return;
+    }
+    if (tail_ == nullptr) {
+        head_.reset(piece);
+    } else {
+        tail_->rbnext = piece;
+    }
+    for (tail_ = piece; tail_->rbnext != nullptr; tail_ = tail_->rbnext) {
+    }
+}
+
+ResbufChain ChainBuilder::take() {
+    tail_ = nullptr;
+    if (failed_) {
+        head_.reset();
+    }
+    return std::move(head_);
 }
 
 }  // namespace fennimar

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the key/value chains of the records. A chain is a flat list of pairs: a group-5 node
-// holding the key, then the node holding its value. A drawing is outside input, so a value is
-// taken only from a node that holds the kind of value asked for; anything else reads as absent.
+// The key/value chains of the records. A chain is a flat list of pairs: a group-5 node holding
+// the key, then the node holding its value. A drawing is outside input, so a value is taken only
+// from a node that holds the kind of value asked for; anything else reads as absent.
 
 #include <cstdint>
 #include <optional>
@@ -30,5 +30,20 @@ inline constexpr short kIntegerGroupCode = 170;
 // x and y of a stored point; z is ignored.
 [[nodiscard]] std::optional<AcGePoint2d> pointValue(const resbuf* node);
 [[nodiscard]] std::optional<std::string> textValue(const resbuf* node);
+
+// Joins chains end to end, in the order they are appended.
+class ChainBuilder {
+  public:
+    // Takes the piece over and puts it at the end; a null piece (a chain acutBuildList could not
+    // build) makes the whole chain fail.
+    void append(resbuf* piece);
+    // The chain built; null when a piece failed.
+    [[nodiscard]] ResbufChain take();
+
+  private:
+    ResbufChain head_;
+    resbuf* tail_ = nullptr;
+    bool failed_ = false;
+};
 
 }  // namespace fennimar

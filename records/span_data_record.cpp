@@ -8,96 +8,118 @@ namespace fennimar {
 
 namespace {
 
-AcGePoint3d onDrawingPlane(const AcGePoint2d& point) {
-    return {point.x, point.y, 0.0};
+// One pair of the chain: the key node and the node of the value.
+resbuf* pairNodes(std::string_view key, AcGePoint2d point) {
+    return acutBuildList(kKeyGroupCode, key, kPointGroupCode, AcGePoint3d(point.x, point.y, 0.0),
+                         0);
 }
 
-// Integers are stored as 16-bit values.
-short stored16(std::int32_t value) {
-    return static_cast<short>(value);
+resbuf* pairNodes(std::string_view key, std::int32_t value) {
+    // Integers are stored as 16-bit values.
+    return acutBuildList(kKeyGroupCode, key, kIntegerGroupCode, static_cast<short>(value), 0);
 }
 
-const resbuf* valueOf(const ResbufChain& chain, std::string_view key) {
-    return findKeyValue(chain.get(), key);
+resbuf* pairNodes(std::string_view key, double value) {
+    return acutBuildList(kKeyGroupCode, key, kRealGroupCode, value, 0);
 }
 
 }  // namespace
 
 Acad::ErrorStatus writeSpanData(const CatenarySpan& span, std::string_view controlSpanHandle) {
-    constexpr short key = kKeyGroupCode;
-    constexpr short point = kPointGroupCode;
-    constexpr short integer = kIntegerGroupCode;
-    constexpr short real = kRealGroupCode;
-    constexpr short text = kTextGroupCode;
-    // One pair per line, in the stored order.
-    // clang-format off
-    const ResbufChain chain(acutBuildList(
-        key, "catenaryStartXY",         point,   onDrawingPlane(span.catenaryStartXY),
-        key, "catenaryEndXY",           point,   onDrawingPlane(span.catenaryEndXY),
-        key, "cableTemperature",        integer, stored16(span.cableTemperature),
-        key, "coeffExpansion",          real,    span.coeffExpansion,
-        key, "coeff10YearCreep",        real,    span.coeff10YearCreep,
-        key, "cableTension",            real,    span.cableTension,
-        key, "cableMinTemperature",     integer, stored16(span.cableMinTemperature),
-        key, "cableMaxTemperature",     integer, stored16(span.cableMaxTemperature),
-        key, "noConductors",            integer, stored16(span.noConductors),
-        key, "sagTableLowTemperature",  integer, stored16(span.sagTableLowTemperature),
-        key, "sagTableHighTemperature", integer, stored16(span.sagTableHighTemperature),
-        key, "sagTableTempIncrement",   integer, stored16(span.sagTableTempIncrement),
-        key, "xScaleFeetperInch",       real,    span.xScaleFeetperInch,
-        key, "yScaleFeetperInch",       real,    span.yScaleFeetperInch,
-        key, "weightPerFoot",           real,    span.weightPerFoot,
-        key, "maxCableTensionAllowed",  real,    span.maxCableTensionAllowed,
-        key, "rightPoleLoad",           real,    span.rightPoleLoad,
-        key, "leftPoleLoad",            real,    span.leftPoleLoad,
-        key, "rightPoleHorizLoad",      real,    span.rightPoleHorizLoad,
-        key, "leftPoleHorizLoad",       real,    span.leftPoleHorizLoad,
-        key, "strControlSpanHandle",    text,    controlSpanHandle,
-        0));
-    // clang-format on
-    if (!chain) {
+    ChainBuilder chain;
+    for (const SpanDataPair& pair : kSpanDataPairs) {
+        std::visit([&](auto field) { chain.append(pairNodes(pair.key, span.*field)); }, pair.field);
+    }
+    chain.append(
+        acutBuildList(kKeyGroupCode, kControlSpanHandleKey, kTextGroupCode, controlSpanHandle, 0));
+    const ResbufChain built = chain.take();
+    if (!built) {
         return Acad::eOutOfMemory;
     }
-    return writeRecordChain(span.cableObjectId, kSpanDataEntryName, *chain);
+    return writeRecordChain(span.cableObjectId, kSpanDataEntryName, *built);
+}
+
+RecordValues readSpanDataRecord(AcDbObjectId cable, ReadRefusals* refusals) {
+    return readRecordValues(cable, kSpanDataEntryName, refusals);
+}
+
+std::int32_t readSpanDataInt(const RecordValues& record, std::string_view key) {
+    return record.int16(key).value_or(kMissingSpanDataInt);
 }
 
 std::int32_t readSpanDataInt(const CatenarySpan& span, std::string_view key,
                              ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return int16Value(valueOf(chain, key)).value_or(kMissingSpanDataInt);
+    return readSpanDataInt(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+double readSpanDataReal(const RecordValues& record, std::string_view key) {
+    return record.real(key).value_or(kMissingSpanDataReal);
 }
 
 double readSpanDataReal(const CatenarySpan& span, std::string_view key, ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return realValue(valueOf(chain, key)).value_or(kMissingSpanDataReal);
+    return readSpanDataReal(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+AcGePoint2d readSpanDataPoint(const RecordValues& record, std::string_view key) {
+    return record.point(key).value_or(AcGePoint2d(0.0, 0.0));
 }
 
 AcGePoint2d readSpanDataPoint(const CatenarySpan& span, std::string_view key,
                               ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return pointValue(valueOf(chain, key)).value_or(AcGePoint2d(0.0, 0.0));
+    return readSpanDataPoint(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+std::string readSpanDataText(const RecordValues& record, std::string_view key) {
+    return record.text(key).value_or(std::string());
 }
 
 std::string readSpanDataText(const CatenarySpan& span, std::string_view key,
                              ReadRefusals* refusals) {
-    const ResbufChain chain = copyRecordChain(span.cableObjectId, kSpanDataEntryName, refusals);
-    return textValue(valueOf(chain, key)).value_or(std::string());
+    return readSpanDataText(readSpanDataRecord(span.cableObjectId, refusals), key);
+}
+
+void readSpanDataValue(const RecordValues& record, std::string_view key, std::int32_t& value) {
+    value = readSpanDataInt(record, key);
+}
+
+void readSpanDataValue(const RecordValues& record, std::string_view key, double& value) {
+    value = readSpanDataReal(record, key);
+}
+
+void readSpanDataValue(const RecordValues& record, std::string_view key, AcGePoint2d& value) {
+    value = readSpanDataPoint(record, key);
+}
+
+double readRightPoleLoad(const RecordValues& record) {
+    return readSpanDataReal(record, spanDataPair(&CatenarySpan::rightPoleLoad).key);
 }
 
 double readRightPoleLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "rightPoleLoad", refusals);
+    return readRightPoleLoad(readSpanDataRecord(span.cableObjectId, refusals));
+}
+
+double readLeftPoleLoad(const RecordValues& record) {
+    return readSpanDataReal(record, spanDataPair(&CatenarySpan::leftPoleLoad).key);
 }
 
 double readLeftPoleLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "leftPoleLoad", refusals);
+    return readLeftPoleLoad(readSpanDataRecord(span.cableObjectId, refusals));
+}
+
+double readRightPoleHorizLoad(const RecordValues& record) {
+    return readSpanDataReal(record, spanDataPair(&CatenarySpan::rightPoleHorizLoad).key);
 }
 
 double readRightPoleHorizLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "rightPoleHorizLoad", refusals);
+    return readRightPoleHorizLoad(readSpanDataRecord(span.cableObjectId, refusals));
+}
+
+double readLeftPoleHorizLoad(const RecordValues& record) {
+    return readSpanDataReal(record, spanDataPair(&CatenarySpan::leftPoleHorizLoad).key);
 }
 
 double readLeftPoleHorizLoad(const CatenarySpan& span, ReadRefusals* refusals) {
-    return readSpanDataReal(span, "leftPoleHorizLoad", refusals);
+    return readLeftPoleHorizLoad(readSpanDataRecord(span.cableObjectId, refusals));
 }
 
 }  // namespace fennimar

@@ -24,18 +24,26 @@ Acad::ErrorStatus writeSpanResult(const CatenarySpan& span, int rowNumber, std::
     return writeRecordChain(span.cableObjectId, spanResultEntryName(rowNumber), *chain);
 }
 
+RecordValues readSpanResultRecord(const CatenarySpan& span, int rowNumber, ReadRefusals* refusals) {
+    return readRecordValues(span.cableObjectId, spanResultEntryName(rowNumber), refusals);
+}
+
+std::int32_t readSpanResultInt(const RecordValues& row, std::string_view key) {
+    return row.int16(key).value_or(kMissingSpanResultInt);
+}
+
 std::int32_t readSpanResultInt(const CatenarySpan& span, int rowNumber, std::string_view key,
                                ReadRefusals* refusals) {
-    const ResbufChain chain =
-        copyRecordChain(span.cableObjectId, spanResultEntryName(rowNumber), refusals);
-    return int16Value(findKeyValue(chain.get(), key)).value_or(kMissingSpanResultInt);
+    return readSpanResultInt(readSpanResultRecord(span, rowNumber, refusals), key);
+}
+
+double readSpanResultReal(const RecordValues& row, std::string_view key) {
+    return row.real(key).value_or(kMissingSpanResultReal);
 }
 
 double readSpanResultReal(const CatenarySpan& span, int rowNumber, std::string_view key,
                           ReadRefusals* refusals) {
-    const ResbufChain chain =
-        copyRecordChain(span.cableObjectId, spanResultEntryName(rowNumber), refusals);
-    return realValue(findKeyValue(chain.get(), key)).value_or(kMissingSpanResultReal);
+    return readSpanResultReal(readSpanResultRecord(span, rowNumber, refusals), key);
 }
 
 }  // namespace fennimar

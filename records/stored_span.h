@@ -6,6 +6,7 @@
 #include "engine/catenary_span.h"
 #include "host/acdb_ids.h"
 #include "records/read_refusals.h"
+#include "records/record_values.h"
 
 namespace fennimar {
 
@@ -14,5 +15,7 @@ namespace fennimar {
 // noted in `refusals` when given.
 [[nodiscard]] CatenarySpan spanFromStoredCable(AcDbObjectId cable,
                                                ReadRefusals* refusals = nullptr);
+// The same from the cable's span data record read already (readSpanDataRecord).
+[[nodiscard]] CatenarySpan spanFromSpanData(AcDbObjectId cable, const RecordValues& record);
 
 }  // namespace fennimar

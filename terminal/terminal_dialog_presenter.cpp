@@ -1,6 +1,7 @@
 #include "terminal/terminal_dialog_presenter.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <curses.h>
@@ -15,6 +16,8 @@ namespace fennimar {
 namespace {
 
 constexpr std::string_view kDialogHint = " Tab: next  Enter: OK  Esc: Cancel  F1: help ";
+constexpr std::string_view kReadOnlyBoxHint =
+    " Read-only box  Tab: next  Enter: OK  Esc: Cancel  F1: help ";
 constexpr std::string_view kPopUpHint = " Press any key ";
 constexpr std::string_view kScrollHint = " Up/Down: scroll  other keys: close ";
 constexpr int kPopUpMaxWidth = 72;
@@ -229,43 +232,50 @@ void TerminalDialogPresenter::handleKey(const Key& key) {
 void TerminalDialogPresenter::editFocusedBox(const Key& key) {
     followFocus(false);
     const bool replaces = allSelected_;
+    // The key is tried on a copy: a box that refuses the new text goes on showing its own while
+    // the framework says why.
+    LineEditor edited = editor_;
     switch (key.kind) {
         case KeyKind::Character:
             if (replaces) {
-                editor_.start();
+                edited.start();
             }
-            editor_.insert(key.character);
+            edited.insert(key.character);
             break;
         case KeyKind::Backspace:
         case KeyKind::Delete:
             if (replaces) {
-                editor_.start();
+                edited.start();
             } else if (key.kind == KeyKind::Backspace) {
-                editor_.deleteBackward();
+                edited.deleteBackward();
             } else {
-                editor_.deleteForward();
+                edited.deleteForward();
             }
             break;
         case KeyKind::ClearLine:
-            editor_.start();
+            edited.start();
             break;
         case KeyKind::Left:
-            replaces ? editor_.moveHome() : editor_.moveLeft();
+            replaces ? edited.moveHome() : edited.moveLeft();
             break;
         case KeyKind::Right:
-            editor_.moveRight();
+            edited.moveRight();
             break;
         case KeyKind::Home:
-            editor_.moveHome();
+            edited.moveHome();
             break;
         case KeyKind::End:
-            editor_.moveEnd();
+            edited.moveEnd();
             break;
         default:
             return;
     }
+    if (edited.text() != session_->text(*editing_) &&
+        !session_->setText(*editing_, edited.text())) {
+        return;
+    }
+    editor_ = std::move(edited);
     allSelected_ = false;
-    session_->setText(*editing_, editor_.text());
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
@@ -279,10 +289,11 @@ void TerminalDialogPresenter::drawBackground() {
 
 void TerminalDialogPresenter::drawDialog() {
     const Frame frame = centredFrame(layout_.width, layout_.height);
-    drawBorder(frame, session_->caption(), kDialogHint);
+    const std::optional<std::size_t> focus = session_->focus();
+    const bool onReadOnlyBox = focus && session_->readOnly(*focus);
+    drawBorder(frame, session_->caption(), onReadOnlyBox ? kReadOnlyBoxHint : kDialogHint);
     const int clientLeft = frame.left + 1;
     const int clientRight = clientLeft + frame.width;
-    const std::optional<std::size_t> focus = session_->focus();
     int caretRow = -1;
     int caretColumn = -1;
 
@@ -304,14 +315,19 @@ void TerminalDialogPresenter::drawDialog() {
             putClipped(row, start, text, clientLeft, clientRight);
         } else if (control.isEdit()) {
             const bool alignRight = (control.style & ES_RIGHT) != 0;
+            const bool readOnly = session_->readOnly(i);
             const bool editingThis = focused && editing_ == i;
             const std::string text = editingThis ? editor_.text() : session_->text(i);
             const std::size_t caret = editingThis ? editor_.cursor() : 0;
             const BoxView view = viewOfBox(text, caret, box.width, alignRight);
             putClipped(row, column - 1, "[", frame.left, clientRight + 1);
             putClipped(row, column + box.width, "]", frame.left, clientRight + 1);
-            const attr_t attributes =
-                focused ? (allSelected_ ? A_REVERSE : A_UNDERLINE | A_BOLD) : A_UNDERLINE;
+            // A box to type into is underlined, a read-only one is not.
+            const attr_t field = readOnly ? A_NORMAL : A_UNDERLINE;
+            attr_t attributes = field;
+            if (focused) {
+                attributes = allSelected_ && !readOnly ? A_REVERSE : field | A_BOLD;
+            }
             attron(attributes);
             mvhline(row, column, ' ', box.width);
             putClipped(row, column, view.text, column, column + box.width);

@@ -4,7 +4,8 @@
 // brackets. Keys:
 //   Tab, Shift-Tab (also Down, Up)  next and previous control, in template order
 //   typing                          replaces the text of a box just entered, else edits it
-//                                   (Left, Right, Home, End, Backspace, Delete)
+//                                   (Left, Right, Home, End, Backspace, Delete); a read-only
+//                                   box (drawn without the underline) refuses it in a pop-up
 //   Enter                           presses the button that has the focus, else the default
 //                                   button (OK); Space presses a button that has the focus
 //   Esc, Ctrl-C                     Cancel

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "commands/design/attachment_point_list.h"
-#include "commands/design/span_parameters.h"
+#include "parameters/span_parameters.h"
 #include "host/acge.h"
 
 namespace fennimar {

@@ -22,7 +22,7 @@
 
 #include "commands/design/attachment_point_list.h"
 #include "commands/design/line_design_output.h"
-#include "commands/design/span_parameters.h"
+#include "parameters/span_parameters.h"
 
 namespace fennimar {
 

@@ -1,10 +1,10 @@
 #include "commands/design/parameter_rules.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
+#include <utility>
+#include <variant>
 
 namespace fennimar {
 
@@ -13,36 +13,57 @@ namespace {
 constexpr std::int32_t kLowestStored = std::numeric_limits<std::int16_t>::min();
 constexpr std::int32_t kHighestStored = std::numeric_limits<std::int16_t>::max();
 
-bool storable(std::int32_t value) {
-    return value >= kLowestStored && value <= kHighestStored;
+using Rule = std::optional<std::string>;
+
+std::int32_t wholeNumberOf(const SpanParameters& parameters, const ParameterRow& row) {
+    return parameters.*std::get<std::int32_t SpanParameters::*>(row.member);
 }
 
-bool positive(double value) {
-    return std::isfinite(value) && value > 0.0;
+double realOf(const SpanParameters& parameters, const ParameterRow& row) {
+    return parameters.*std::get<double SpanParameters::*>(row.member);
 }
 
-std::optional<ParameterProblem> wholeNumberProblem(SpanParameter parameter, std::int32_t value) {
-    if (!storable(value)) {
-        return ParameterProblem{parameter, "must be a whole number from -32768 to 32767"};
+Rule storableRule(std::int32_t value) {
+    if (value < kLowestStored || value > kHighestStored) {
+        return "must be a whole number from -32768 to 32767";
     }
     return std::nullopt;
 }
 
-std::optional<ParameterProblem> sagTemperatureProblem(SpanParameter parameter, std::int32_t value) {
-    if (auto problem = wholeNumberProblem(parameter, value)) {
-        return problem;
+Rule maximumTemperatureRule(const SpanParameters& parameters, std::int32_t value) {
+    if (Rule rule = storableRule(value)) {
+        return rule;
+    }
+    // A cable drawn colder than it was strung shows less sag than it will have.
+    if (value < parameters.cableMinTemperature) {
+        return "must not be below the minimum temperature";
+    }
+    return std::nullopt;
+}
+
+Rule countRule(std::int32_t value) {
+    if (Rule rule = storableRule(value)) {
+        return rule;
+    }
+    if (value < 1) {
+        return "must be at least 1";
+    }
+    return std::nullopt;
+}
+
+Rule sagTemperatureRule(std::int32_t value) {
+    if (Rule rule = storableRule(value)) {
+        return rule;
     }
     if (value < kLowestReadableRowTemperature) {
-        return ParameterProblem{parameter, "must be above -270"};
+        return "must be above -270";
     }
     return std::nullopt;
 }
 
-std::optional<ParameterProblem> incrementProblem(const SpanParameters& parameters) {
-    const SpanParameter parameter = SpanParameter::sagTableTempIncrement;
-    const std::int32_t increment = parameters.sagTableTempIncrement;
-    if (auto problem = wholeNumberProblem(parameter, increment)) {
-        return problem;
+Rule incrementRule(const SpanParameters& parameters, std::int32_t increment) {
+    if (Rule rule = storableRule(increment)) {
+        return rule;
     }
     const std::int32_t low = parameters.sagTableLowTemperature;
     const std::int32_t high = parameters.sagTableHighTemperature;
@@ -50,29 +71,44 @@ std::optional<ParameterProblem> incrementProblem(const SpanParameters& parameter
         return std::nullopt;
     }
     if (increment <= 0) {
-        return ParameterProblem{parameter,
-                                "must be greater than 0 while the low sag temperature is below "
-                                "the high one"};
+        return "must be greater than 0 while the low sag temperature is below the high one";
     }
     // The last row is the first temperature from the low one that is not below the high one.
     const std::int64_t steps = (std::int64_t{high} - low + increment - 1) / increment;
     const std::int64_t lastRow = low + steps * increment;
     if (lastRow > kHighestStored) {
-        return ParameterProblem{parameter, "puts the last sag-table row above 32767"};
+        return "puts the last sag-table row above 32767";
     }
     return std::nullopt;
 }
 
-std::optional<ParameterProblem> scaleProblem(SpanParameter parameter, double value) {
-    if (!(std::isfinite(value) && value >= 1.0)) {
-        return ParameterProblem{parameter, "must be at least 1"};
-    }
-    return std::nullopt;
-}
-
-std::optional<ParameterProblem> positiveProblem(SpanParameter parameter, double value) {
-    if (!positive(value)) {
-        return ParameterProblem{parameter, "must be greater than 0"};
+// What the value of the row's parameter must be, when it is not.
+Rule brokenRule(const SpanParameters& parameters, const ParameterRow& row) {
+    switch (row.rule) {
+        case ParameterRule::anyValue:
+            return std::nullopt;
+        case ParameterRule::aboveZero: {
+            const double value = realOf(parameters, row);
+            return std::isfinite(value) && value > 0.0 ? Rule() : "must be greater than 0";
+        }
+        case ParameterRule::notNegative: {
+            const double value = realOf(parameters, row);
+            return std::isfinite(value) && value >= 0.0 ? Rule() : "must be 0 or more";
+        }
+        case ParameterRule::wholeFeetScale: {
+            const double value = realOf(parameters, row);
+            return std::isfinite(value) && value >= 1.0 ? Rule() : "must be at least 1";
+        }
+        case ParameterRule::storable:
+            return storableRule(wholeNumberOf(parameters, row));
+        case ParameterRule::maximumTemperature:
+            return maximumTemperatureRule(parameters, wholeNumberOf(parameters, row));
+        case ParameterRule::count:
+            return countRule(wholeNumberOf(parameters, row));
+        case ParameterRule::sagTemperature:
+            return sagTemperatureRule(wholeNumberOf(parameters, row));
+        case ParameterRule::sagIncrement:
+            return incrementRule(parameters, wholeNumberOf(parameters, row));
     }
     return std::nullopt;
 }
@@ -80,22 +116,13 @@ std::optional<ParameterProblem> positiveProblem(SpanParameter parameter, double 
 }  // namespace
 
 std::optional<ParameterProblem> findParameterProblem(const SpanParameters& parameters) {
-    using enum SpanParameter;
-    const std::optional<ParameterProblem> problems[] = {
-        positiveProblem(cableTension, parameters.cableTension),
-        wholeNumberProblem(cableMaxTemperature, parameters.cableMaxTemperature),
-        wholeNumberProblem(cableMinTemperature, parameters.cableMinTemperature),
-        sagTemperatureProblem(sagTableHighTemperature, parameters.sagTableHighTemperature),
-        sagTemperatureProblem(sagTableLowTemperature, parameters.sagTableLowTemperature),
-        incrementProblem(parameters),
-        scaleProblem(xScaleFeetperInch, parameters.xScaleFeetperInch),
-        scaleProblem(yScaleFeetperInch, parameters.yScaleFeetperInch),
-        wholeNumberProblem(noConductors, parameters.noConductors),
-        positiveProblem(weightPerFoot, parameters.weightPerFoot),
-    };
-    const auto* const first = std::find_if(std::begin(problems), std::end(problems),
-                                           [](const auto& problem) { return problem.has_value(); });
-    return first == std::end(problems) ? std::nullopt : *first;
+    for (const ParameterRow& row : kExchangeRows) {
+        // cppcheck-suppress useStlAlgorithm ; the rule found is the result, not the row
+        if (Rule rule = brokenRule(parameters, row)) {
+            return ParameterProblem{row, std::move(*rule)};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace fennimar

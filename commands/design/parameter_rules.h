@@ -1,32 +1,21 @@
 #pragma once
-// The values with which the line design would hang or break: a weight or a tension of 0 or less,
-// a scale that truncates to 0, sag-table rows that never end or that could not be read back, and
-// whole numbers the records cannot hold (16 bits).
+// The values with which the line design would hang, break or come out plainly wrong without a
+// word: a weight or a tension of 0 or less, a scale that truncates to 0, sag-table rows that never
+// end or that could not be read back, whole numbers the records cannot hold (16 bits), fewer than
+// one conductor (no load, or a negative one, on the poles), and a cable drawn with less sag than
+// it will have (a negative creep, a maximum temperature below the minimum). Each parameter's rule
+// is the one its row of the parameter table names.
 
 #include <optional>
 #include <string>
 
-#include "commands/design/span_parameters.h"
+#include "parameters/parameter_table.h"
+#include "parameters/span_parameters.h"
 
 namespace fennimar {
 
-enum class SpanParameter {
-    cableMaxTemperature,
-    cableTension,
-    cableMinTemperature,
-    sagTableHighTemperature,
-    sagTableLowTemperature,
-    sagTableTempIncrement,
-    xScaleFeetperInch,
-    yScaleFeetperInch,
-    noConductors,
-    weightPerFoot,
-    coeffExpansion,
-    coeff10YearCreep,
-};
-
 struct ParameterProblem {
-    SpanParameter parameter;
+    ParameterRow parameter;
     std::string rule;  // what the value must be, to follow the name of its box
 };
 
@@ -35,8 +24,7 @@ struct ParameterProblem {
 inline constexpr int kLowestReadableRowTemperature = -269;
 
 // The first unsound value, taken in the order the parameters dialog reads its boxes
-// (cableTension, the temperatures, the increment, the scales, noConductors, weightPerFoot, the
-// coefficients); nothing when all are sound.
+// (kExchangeOrder); nothing when all are sound.
 [[nodiscard]] std::optional<ParameterProblem> findParameterProblem(
     const SpanParameters& parameters);
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "commands/design/result_row.h"
-#include "commands/design/span_parameters.h"
+#include "parameters/span_parameters.h"
 #include "engine/catenary_span.h"
 
 namespace fennimar {

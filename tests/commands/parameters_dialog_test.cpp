@@ -61,7 +61,7 @@ TEST(ParametersDialog, ShowsTheDefaultsAndTakesThemOnOk) {
               "\nPoleline Parameters: OK"
               "\nDialog \"Poleline Parameters\" closed: OK");
     const SpanParameters defaults;
-    const SpanParameters taken = dialog.spanParameters();
+    const SpanParameters taken = dialog.parameters;
     EXPECT_EQ(taken.weightPerFoot, defaults.weightPerFoot);
     EXPECT_EQ(taken.cableTension, defaults.cableTension);
     EXPECT_EQ(taken.sagTableTempIncrement, defaults.sagTableTempIncrement);
@@ -76,25 +76,25 @@ TEST(ParametersDialog, OkReadsEveryBoxIntoItsMember) {
                        "xScaleFeetperInch=100", "yScaleFeetperInch=10", "OK"});
     ParametersDialog dialog;
     ASSERT_EQ(runDialog(dialog), IDOK);
-    EXPECT_EQ(dialog.weightPerFoot, 0.66);
-    EXPECT_EQ(dialog.coeffExpansion, 1.1e-05);
-    EXPECT_EQ(dialog.coeff10YearCreep, 0.0003);
-    EXPECT_EQ(dialog.cableTension, 2500.0);
-    EXPECT_EQ(dialog.cableMaxTemperature, 180);
-    EXPECT_EQ(dialog.cableMinTemperature, -20);
-    EXPECT_EQ(dialog.noConductors, 1);
-    EXPECT_EQ(dialog.sagTableLowTemperature, -10);
-    EXPECT_EQ(dialog.sagTableHighTemperature, 120);
-    EXPECT_EQ(dialog.sagTableTempIncrement, 10);
-    EXPECT_EQ(dialog.xScaleFeetperInch, 100.0);
-    EXPECT_EQ(dialog.yScaleFeetperInch, 10.0);
+    EXPECT_EQ(dialog.parameters.weightPerFoot, 0.66);
+    EXPECT_EQ(dialog.parameters.coeffExpansion, 1.1e-05);
+    EXPECT_EQ(dialog.parameters.coeff10YearCreep, 0.0003);
+    EXPECT_EQ(dialog.parameters.cableTension, 2500.0);
+    EXPECT_EQ(dialog.parameters.cableMaxTemperature, 180);
+    EXPECT_EQ(dialog.parameters.cableMinTemperature, -20);
+    EXPECT_EQ(dialog.parameters.noConductors, 1);
+    EXPECT_EQ(dialog.parameters.sagTableLowTemperature, -10);
+    EXPECT_EQ(dialog.parameters.sagTableHighTemperature, 120);
+    EXPECT_EQ(dialog.parameters.sagTableTempIncrement, 10);
+    EXPECT_EQ(dialog.parameters.xScaleFeetperInch, 100.0);
+    EXPECT_EQ(dialog.parameters.yScaleFeetperInch, 10.0);
 }
 
 TEST(ParametersDialog, CancelDoesNotReadTheBoxesBack) {
     ModuleHost module({"weightPerFoot=5", "Cancel"});
     ParametersDialog dialog;
     EXPECT_EQ(runDialog(dialog), IDCANCEL);
-    EXPECT_EQ(dialog.weightPerFoot, 1.2);
+    EXPECT_EQ(dialog.parameters.weightPerFoot, 1.2);
 }
 
 TEST(ParametersDialog, ANonNumberKeepsTheDialogOpenWithTheFrameworksMessage) {
@@ -107,14 +107,14 @@ TEST(ParametersDialog, ANonNumberKeepsTheDialogOpenWithTheFrameworksMessage) {
                                        "\nPoleline Parameters: noConductors=2"),
               std::string::npos)
         << module.transcript();
-    EXPECT_EQ(dialog.noConductors, 2);
+    EXPECT_EQ(dialog.parameters.noConductors, 2);
 }
 
 TEST(ParametersDialog, WithoutTheSagCommandsChecksItRefusesNothing) {
     ModuleHost module({"weightPerFoot=0", "sagTableTempIncrement=0", "OK"});
     ParametersDialog dialog;
     EXPECT_EQ(runDialog(dialog), IDOK);
-    EXPECT_EQ(dialog.weightPerFoot, 0.0);
+    EXPECT_EQ(dialog.parameters.weightPerFoot, 0.0);
     EXPECT_EQ(module.transcript().find("Message:"), std::string::npos);
 }
 
@@ -191,28 +191,38 @@ AcDbObjectId storedCable(CatenarySpan& span) {
     return id;
 }
 
+// The tension box shows the tension entered ("maxCableTensionAllowed"), not the tension of the
+// cable's last state ("cableTension"); every box refuses typing.
 TEST(ParametersDialog, OpenedOnAStoredCableShowsItsStoredValues) {
-    ModuleHost module({"OK"});
+    ModuleHost module({"cableTension=5", "OK"});
     CatenarySpan span({1, 2}, {2.5, 2.2}, -20.0, 1.1e-05, 0.0003, 917.25, -20, 180, 2, -10, 90, 5,
                       150, 15, 0.66, 2500.0);
     ParametersDialog dialog;
     dialog.cableObjectId = storedCable(span);
     ASSERT_EQ(runDialog(dialog), IDOK);
 
-    EXPECT_EQ(dialog.cableTension, 917.25);
-    EXPECT_EQ(dialog.coeffExpansion, 1.1e-05);
-    EXPECT_EQ(dialog.coeff10YearCreep, 0.0003);
-    EXPECT_EQ(dialog.weightPerFoot, 0.66);
-    EXPECT_EQ(dialog.xScaleFeetperInch, 150.0);
-    EXPECT_EQ(dialog.yScaleFeetperInch, 15.0);
-    EXPECT_EQ(dialog.noConductors, 2);
-    EXPECT_EQ(dialog.cableMaxTemperature, 180);
-    EXPECT_EQ(dialog.cableMinTemperature, -20);
-    EXPECT_EQ(dialog.sagTableLowTemperature, -10);
-    EXPECT_EQ(dialog.sagTableHighTemperature, 90);
-    EXPECT_EQ(dialog.sagTableTempIncrement, 5);
-    EXPECT_NE(module.transcript().find("\n  Maximum Tension [cableTension]: 917.25"),
-              std::string::npos);
+    EXPECT_EQ(dialog.parameters.cableTension, 2500.0);
+    EXPECT_EQ(dialog.parameters.coeffExpansion, 1.1e-05);
+    EXPECT_EQ(dialog.parameters.coeff10YearCreep, 0.0003);
+    EXPECT_EQ(dialog.parameters.weightPerFoot, 0.66);
+    EXPECT_EQ(dialog.parameters.xScaleFeetperInch, 150.0);
+    EXPECT_EQ(dialog.parameters.yScaleFeetperInch, 15.0);
+    EXPECT_EQ(dialog.parameters.noConductors, 2);
+    EXPECT_EQ(dialog.parameters.cableMaxTemperature, 180);
+    EXPECT_EQ(dialog.parameters.cableMinTemperature, -20);
+    EXPECT_EQ(dialog.parameters.sagTableLowTemperature, -10);
+    EXPECT_EQ(dialog.parameters.sagTableHighTemperature, 90);
+    EXPECT_EQ(dialog.parameters.sagTableTempIncrement, 5);
+    EXPECT_NE(module.transcript().find("\n  Maximum Tension [cableTension]: 2500  (read-only)"
+                                       "\n  Maximum Temperature [cableMaxTemperature]: 180  "
+                                       "(read-only)"),
+              std::string::npos)
+        << module.transcript();
+    EXPECT_NE(module.transcript().find("\nPoleline Parameters: cableTension=5"
+                                       "\n  Message: Maximum Tension is read-only: its value "
+                                       "cannot be changed here.\nPoleline Parameters: OK"),
+              std::string::npos)
+        << module.transcript();
 }
 
 TEST(ParametersDialog, OpenedOnAnEntityWithoutRecordsShowsTheReadersDefaults) {
@@ -225,10 +235,10 @@ TEST(ParametersDialog, OpenedOnAnEntityWithoutRecordsShowsTheReadersDefaults) {
     ParametersDialog dialog;
     dialog.cableObjectId = id;
     ASSERT_EQ(runDialog(dialog), IDOK);
-    EXPECT_EQ(dialog.weightPerFoot, -1.0);
-    EXPECT_EQ(dialog.cableTension, -1.0);
-    EXPECT_EQ(dialog.noConductors, -300);
-    EXPECT_EQ(dialog.sagTableTempIncrement, -300);
+    EXPECT_EQ(dialog.parameters.weightPerFoot, -1.0);
+    EXPECT_EQ(dialog.parameters.cableTension, -1.0);
+    EXPECT_EQ(dialog.parameters.noConductors, -300);
+    EXPECT_EQ(dialog.parameters.sagTableTempIncrement, -300);
 }
 
 }  // namespace

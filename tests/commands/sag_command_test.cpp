@@ -314,6 +314,13 @@ const DialogRuleCase kDialogRules[] = {
     {"WholeNumberRange", "noConductors=40000",
      "Number of Conductors must be a whole number from -32768 to 32767.",
      "Number of Conductors [noConductors]"},
+    {"NoConductor", "noConductors=0", "Number of Conductors must be at least 1.",
+     "Number of Conductors [noConductors]"},
+    {"NegativeCreep", "coeff10YearCreep=-0.01", "Coefficient of Creepage must be 0 or more.",
+     "Coefficient of Creepage [coeff10YearCreep]"},
+    {"MaximumBelowMinimumTemperature", "cableMaxTemperature=-50",
+     "Maximum Temperature must not be below the minimum temperature.",
+     "Maximum Temperature [cableMaxTemperature]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SagDialogRules, testing::ValuesIn(kDialogRules),

@@ -64,7 +64,7 @@ const std::vector<std::string> kSagRun = {"Sag",   "OK", "1,2", "2.5,2.2",
 
 TEST(SpanDataCommand, ShowsTheValuesStoredWithACableAndChangesNothing) {
     // The first run designs the line; "SpanData" is then run on the second cable (P2, P3) twice,
-    // changing a box and pressing OK the first time.
+    // typing into a box (which refuses it) and pressing OK the first time.
     ModuleHost designed(kSagRun);
     designed.runCommandLine();
     const std::vector<DrawnEntity> cables = drawnCables(designed.host);
@@ -72,33 +72,37 @@ TEST(SpanDataCommand, ShowsTheValuesStoredWithACableAndChangesNothing) {
     const DrawnEntity& cable = cables[1];
     const std::string pick = pointText(cable.vertices[cable.vertices.size() / 2]);
     const std::string before = chainText(cable.id, "QuorvaneSpanData");
-    const double lastRowTension = readSpanResultReal(spanOf(cable.id), 11, "cableTension");
 
     ModuleHost& module = designed;
     module.setInput({"SpanData", pick, "weightPerFoot=9", "OK", "SpanData", pick, "OK"});
     module.host.transcript().clear();
     module.runCommandLine();
 
-    std::array<char, 64> tension{};
-    std::snprintf(tension.data(), tension.size(), "%g", lastRowTension);
-    const std::string expectedBoxes = std::string("\nDialog \"Poleline Parameters\"") +
-                                      "\n  Weight per Foot (lbs) [weightPerFoot]: 1.2"
-                                      "\n  Coefficient of Expansion [coeffExpansion]: 1e-05"
-                                      "\n  Coefficient of Creepage [coeff10YearCreep]: 0.0002"
-                                      "\n  Maximum Tension [cableTension]: " +
-                                      tension.data() +
-                                      "\n  Maximum Temperature [cableMaxTemperature]: 220"
-                                      "\n  Minimum Temperature [cableMinTemperature]: 0"
-                                      "\n  Number of Conductors [noConductors]: 3"
-                                      "\n  Low Sag Temp (F) [sagTableLowTemperature]: 60"
-                                      "\n  High Sag Temp (F) [sagTableHighTemperature]: 100"
-                                      "\n  Sag Table Increment [sagTableTempIncrement]: 4"
-                                      "\n  X Scale (ft/in) [xScaleFeetperInch]: 200"
-                                      "\n  Y Scale (ft/in) [yScaleFeetperInch]: 20";
+    // The tension is the one entered (the dialog's default), not that of the cable's last row.
+    const std::string expectedBoxes =
+        "\nDialog \"Poleline Parameters\""
+        "\n  Weight per Foot (lbs) [weightPerFoot]: 1.2  (read-only)"
+        "\n  Coefficient of Expansion [coeffExpansion]: 1e-05  (read-only)"
+        "\n  Coefficient of Creepage [coeff10YearCreep]: 0.0002  (read-only)"
+        "\n  Maximum Tension [cableTension]: 1000  (read-only)"
+        "\n  Maximum Temperature [cableMaxTemperature]: 220  (read-only)"
+        "\n  Minimum Temperature [cableMinTemperature]: 0  (read-only)"
+        "\n  Number of Conductors [noConductors]: 3  (read-only)"
+        "\n  Low Sag Temp (F) [sagTableLowTemperature]: 60  (read-only)"
+        "\n  High Sag Temp (F) [sagTableHighTemperature]: 100  (read-only)"
+        "\n  Sag Table Increment [sagTableTempIncrement]: 4  (read-only)"
+        "\n  X Scale (ft/in) [xScaleFeetperInch]: 200  (read-only)"
+        "\n  Y Scale (ft/in) [yScaleFeetperInch]: 20  (read-only)";
     const std::string transcript = module.transcript();
     EXPECT_EQ(lastDialogBoxes(transcript), expectedBoxes);
     EXPECT_NE(transcript.find("\nSelect span cable: " + pick + expectedBoxes), std::string::npos)
         << transcript;
+    EXPECT_NE(transcript.find("\nPoleline Parameters: weightPerFoot=9\n  Message: Weight per Foot "
+                              "(lbs) is read-only: its value cannot be changed here."),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(readSpanResultReal(spanOf(cable.id), 11, "cableTension"), 1000.0)
+        << "the last row's tension differs from the one entered";
     EXPECT_EQ(chainText(cable.id, "QuorvaneSpanData"), before);
     EXPECT_EQ(module.linesLeft(), 0U);
 }

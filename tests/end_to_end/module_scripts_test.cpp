@@ -218,28 +218,30 @@ TEST(EndToEnd, SpanDataShowsTheStoredValuesAndStoresNothing) {
 
     const DrawingDatabase& drawing = session.host.drawing();
     const DrawnEntity lastSpan = drawnEntities(session.host)[1 + kTableTexts];
-    std::array<char, 64> tension{};
-    std::snprintf(tension.data(), tension.size(), "%g",
-                  storedReal(drawing, lastSpan.id, rowName(kRows), "cableTension"));
+    // The tension entered, the dialog's default; the boxes take no typing.
     const std::vector<std::string> stored = {
-        "  Weight per Foot (lbs) [weightPerFoot]: 1.2",
-        "  Coefficient of Expansion [coeffExpansion]: 1e-05",
-        "  Coefficient of Creepage [coeff10YearCreep]: 0.0002",
-        "  Maximum Tension [cableTension]: " + std::string(tension.data()),
-        "  Maximum Temperature [cableMaxTemperature]: 220",
-        "  Minimum Temperature [cableMinTemperature]: 0",
-        "  Number of Conductors [noConductors]: 3",
-        "  Low Sag Temp (F) [sagTableLowTemperature]: 60",
-        "  High Sag Temp (F) [sagTableHighTemperature]: 100",
-        "  Sag Table Increment [sagTableTempIncrement]: 4",
-        "  X Scale (ft/in) [xScaleFeetperInch]: 200",
-        "  Y Scale (ft/in) [yScaleFeetperInch]: 20",
+        "  Weight per Foot (lbs) [weightPerFoot]: 1.2  (read-only)",
+        "  Coefficient of Expansion [coeffExpansion]: 1e-05  (read-only)",
+        "  Coefficient of Creepage [coeff10YearCreep]: 0.0002  (read-only)",
+        "  Maximum Tension [cableTension]: 1000  (read-only)",
+        "  Maximum Temperature [cableMaxTemperature]: 220  (read-only)",
+        "  Minimum Temperature [cableMinTemperature]: 0  (read-only)",
+        "  Number of Conductors [noConductors]: 3  (read-only)",
+        "  Low Sag Temp (F) [sagTableLowTemperature]: 60  (read-only)",
+        "  High Sag Temp (F) [sagTableHighTemperature]: 100  (read-only)",
+        "  Sag Table Increment [sagTableTempIncrement]: 4  (read-only)",
+        "  X Scale (ft/in) [xScaleFeetperInch]: 200  (read-only)",
+        "  Y Scale (ft/in) [yScaleFeetperInch]: 20  (read-only)",
     };
     const std::vector<std::vector<std::string>> openings =
         dialogBoxes(session.host.transcript().text());
     ASSERT_EQ(openings.size(), 3U);  // Sag's, then SpanData's twice
     EXPECT_EQ(openings[1], stored);
     EXPECT_EQ(openings[2], stored);
+    EXPECT_NE(session.host.transcript().text().find(
+                  "\nPoleline Parameters: weightPerFoot=9\n  Message: Weight per Foot (lbs) is "
+                  "read-only: its value cannot be changed here."),
+              std::string::npos);
     EXPECT_EQ(storedValue(drawing, lastSpan.id, "QuorvaneSpanData", "weightPerFoot"), "1.2");
     EXPECT_EQ(drawnEntities(session.host).size(), 4 + kTableTexts);
     EXPECT_EQ(transcriptSkeleton(session.host.transcript().text()),

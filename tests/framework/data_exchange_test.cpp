@@ -42,6 +42,23 @@ TEST_F(DataExchange, TheDefaultsShowAsTheFrameworkFormatsThem) {
     EXPECT_TRUE(presenter_.messages.empty());
 }
 
+// The parameter table and template 101 agree: each parameter's box is a text box, and the label
+// the table names for it is the one the dialog shows beside it.
+TEST_F(DataExchange, TheParameterTableNamesTheTemplatesBoxesAndTheirLabels) {
+    PolelineTestDialog dialog;
+    run(dialog, [](DialogSession& session) {
+        for (const ParameterRow& row : kParameterTable) {
+            const std::optional<std::size_t> box = session.findControl(row.controlId);
+            const std::optional<std::size_t> label = session.findControl(row.labelId);
+            ASSERT_TRUE(box && label) << row.name;
+            EXPECT_TRUE(session.control(*box).isEdit()) << row.name;
+            EXPECT_EQ(session.label(*box), session.text(*label)) << row.name;
+            EXPECT_EQ(session.memberName(*box), row.name);
+        }
+        session.cancel();
+    });
+}
+
 TEST_F(DataExchange, OkReadsEveryBoxIntoItsMember) {
     PolelineTestDialog dialog;
     const INT_PTR result = run(dialog, [](DialogSession& session) {
@@ -56,18 +73,51 @@ TEST_F(DataExchange, OkReadsEveryBoxIntoItsMember) {
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(presenter_.messages.empty());
-    EXPECT_DOUBLE_EQ(dialog.weightPerFoot, 0.75);
-    EXPECT_DOUBLE_EQ(dialog.coeffExpansion, 6.4e-6);
-    EXPECT_DOUBLE_EQ(dialog.coeff10YearCreep, 0.0005);
-    EXPECT_DOUBLE_EQ(dialog.cableTension, 2500.5);
-    EXPECT_DOUBLE_EQ(dialog.xScaleFeetperInch, 12.7);
-    EXPECT_DOUBLE_EQ(dialog.yScaleFeetperInch, 10.0);
-    EXPECT_EQ(dialog.cableMaxTemperature, 120);
-    EXPECT_EQ(dialog.cableMinTemperature, -20);
-    EXPECT_EQ(dialog.noConductors, 4);
-    EXPECT_EQ(dialog.sagTableLowTemperature, 30);
-    EXPECT_EQ(dialog.sagTableHighTemperature, 90);
-    EXPECT_EQ(dialog.sagTableTempIncrement, 10);
+    EXPECT_DOUBLE_EQ(dialog.parameters.weightPerFoot, 0.75);
+    EXPECT_DOUBLE_EQ(dialog.parameters.coeffExpansion, 6.4e-6);
+    EXPECT_DOUBLE_EQ(dialog.parameters.coeff10YearCreep, 0.0005);
+    EXPECT_DOUBLE_EQ(dialog.parameters.cableTension, 2500.5);
+    EXPECT_DOUBLE_EQ(dialog.parameters.xScaleFeetperInch, 12.7);
+    EXPECT_DOUBLE_EQ(dialog.parameters.yScaleFeetperInch, 10.0);
+    EXPECT_EQ(dialog.parameters.cableMaxTemperature, 120);
+    EXPECT_EQ(dialog.parameters.cableMinTemperature, -20);
+    EXPECT_EQ(dialog.parameters.noConductors, 4);
+    EXPECT_EQ(dialog.parameters.sagTableLowTemperature, 30);
+    EXPECT_EQ(dialog.parameters.sagTableHighTemperature, 90);
+    EXPECT_EQ(dialog.parameters.sagTableTempIncrement, 10);
+}
+
+// The dialog makes a box read-only (the platform's EM_SETREADONLY); the framework then refuses
+// the user's typing into it, whatever the face, with a message naming the box, and the program
+// can still set its text.
+TEST_F(DataExchange, AReadOnlyBoxRefusesTypingWithAMessageNamingIt) {
+    PolelineTestDialog dialog;
+    dialog.readOnlyBoxes = {1008};
+    std::vector<bool> readOnly;
+    bool typed = true;
+    std::string kept;
+    LRESULT noSuchBox = -1;
+    bool typedWhenEditable = false;
+    run(dialog, [&](DialogSession& session) {
+        for (const int id : {1008, -1, 1018}) {
+            readOnly.push_back(session.readOnly(indexOf(session, id)));
+        }
+        typed = session.setText(indexOf(session, 1008), "5000");
+        kept = session.text(indexOf(session, 1008));
+        noSuchBox = dialog.SendDlgItemMessage(4242, EM_SETREADONLY, TRUE);
+        EXPECT_EQ(dialog.SendDlgItemMessage(1008, EM_SETREADONLY, FALSE), TRUE);
+        typedWhenEditable = session.setText(indexOf(session, 1008), "1500");
+        session.pressButton(IDOK);
+    });
+    EXPECT_EQ(readOnly, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(typed);
+    EXPECT_EQ(kept, "1000");
+    EXPECT_EQ(messageTexts(),
+              std::vector<std::string>{
+                  "Maximum Tension is read-only: its value cannot be changed here."});
+    EXPECT_EQ(noSuchBox, 0);
+    EXPECT_TRUE(typedWhenEditable);
+    EXPECT_DOUBLE_EQ(dialog.parameters.cableTension, 1500.0);
 }
 
 TEST_F(DataExchange, CancelLeavesTheMembersAsTheDialogShowedThem) {
@@ -77,7 +127,7 @@ TEST_F(DataExchange, CancelLeavesTheMembersAsTheDialogShowedThem) {
         session.cancel();
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_DOUBLE_EQ(dialog.cableTension, 1000.0);
+    EXPECT_DOUBLE_EQ(dialog.parameters.cableTension, 1000.0);
 }
 
 struct BadBox {
@@ -138,7 +188,7 @@ TEST_F(DataExchange, TheExchangeStopsAtTheFirstBoxItCannotRead) {
         session.cancel();
     });
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"Please enter an integer."});
-    EXPECT_DOUBLE_EQ(dialog.xScaleFeetperInch, 200.0);
+    EXPECT_DOUBLE_EQ(dialog.parameters.xScaleFeetperInch, 200.0);
 }
 
 TEST_F(DataExchange, TheWindowsLiveWhileTheDialogRuns) {

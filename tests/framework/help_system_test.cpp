@@ -25,6 +25,12 @@ TEST(HelpMap, GivesEachBoxItsContextId) {
     EXPECT_EQ(helpContextOf(nullptr, 1010), std::nullopt);
 }
 
+TEST(HelpMap, HasATopicForTheBoxOfEveryParameter) {
+    for (const ParameterRow& row : kParameterTable) {
+        EXPECT_TRUE(helpContextOf(polelineHelpMap, row.controlId).has_value()) << row.name;
+    }
+}
+
 TEST(HelpMap, EndsAfterTwelvePairs) {
     constexpr std::size_t pairs = sizeof(polelineHelpMap) / sizeof(polelineHelpMap[0]) / 2;
     EXPECT_EQ(pairs, 13U);

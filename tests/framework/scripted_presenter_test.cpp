@@ -81,8 +81,8 @@ TEST_F(ScriptedPresenter, ASessionFromOpeningToOk) {
             "\n    short spans in town. Default 200."
             "\nPoleline Parameters: ok"
             "\nDialog \"Poleline Parameters\" closed: OK");
-    EXPECT_EQ(dialog_.cableTension, 1500.0);
-    EXPECT_EQ(dialog_.cableMaxTemperature, 180);
+    EXPECT_EQ(dialog_.parameters.cableTension, 1500.0);
+    EXPECT_EQ(dialog_.parameters.cableMaxTemperature, 180);
     EXPECT_FALSE(presenter_->inputEnded());
 }
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\n  Help 520: Number of Conductors"
                  "\n    The number of conductors strung on the poles of the line (phase wires,"
                  "\n    neutral, shield wire), all of the same cable. The pole loads are those of"
-                 "\n    all the conductors together."
+                 "\n    all the conductors together. Give at least 1."
                  "\n"
                  "\n    Typical values: 1 to 4 (3 for a three-phase line, 4 with its neutral)."
                  "\n    Default 3."}));
@@ -153,7 +153,7 @@ TEST_F(ScriptedPresenter, ACancelledLineIsEsc) {
               "\n  Maximum Tension [cableTension]: 5"
               "\nPoleline Parameters: ^C"
               "\nDialog \"Poleline Parameters\" closed: Cancel");
-    EXPECT_EQ(dialog_.cableTension, 1000.0);
+    EXPECT_EQ(dialog_.parameters.cableTension, 1000.0);
 }
 
 TEST_F(ScriptedPresenter, TheEndOfTheInputCancelsTheDialog) {
@@ -180,6 +180,23 @@ TEST_F(ScriptedPresenter, BoxesWithoutMemberNamesGoByTheirIds) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\n  Message: There is no box cableTension."), std::string::npos);
+}
+
+TEST_F(ScriptedPresenter, AReadOnlyBoxIsMarkedAndRefusesWhatIsTypedIntoIt) {
+    dialog_.readOnlyBoxes = {-1};
+    EXPECT_EQ(run({"weightPerFoot=2", "OK"}), IDOK);
+    const std::string& text = transcript_.text();
+    EXPECT_NE(text.find("\n  Weight per Foot (lbs) [weightPerFoot]: 1.2  (read-only)"
+                        "\n  Coefficient of Expansion [coeffExpansion]: 1e-05\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nPoleline Parameters: weightPerFoot=2"
+                        "\n  Message: Weight per Foot (lbs) is read-only: its value cannot be "
+                        "changed here."
+                        "\nPoleline Parameters: OK"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(dialog_.parameters.weightPerFoot, 1.2);
 }
 
 TEST_F(ScriptedPresenter, MessagesOutsideADialogAreNotIndented) {

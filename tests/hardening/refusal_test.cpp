@@ -264,18 +264,18 @@ const RefusalCase kCases[] = {
      "Sag stopped: could not store span link 1 with control cable AC."},
     {"SagRowOfTheLineNotStored", &kSag, DatabaseFault::setAt, 5,
      "Sag stopped: could not store sag-table row 1 with cable C6."},
-    {"SagControlRowNotReadBack", &kSag, DatabaseFault::openForRead, 82,
+    {"SagControlRowNotReadBack", &kSag, DatabaseFault::openForRead, 38,
      "Sag stopped: could not read sag-table row 1 of control cable AC."},
     {"SagtableRecordsNotRead", &kSagtable, DatabaseFault::openForRead, 0,
      "Sagtable ended: the host refused to read the records of the selected cable; nothing was "
      "drawn."},
     {"SagtableTextNotAppended", &kSagtable, DatabaseFault::appendEntity, 3,
      "Sagtable stopped: the host refused to add a text; the sag table is incomplete."},
-    {"PoleloadRecordsNotRead", &kPoleload, DatabaseFault::openForRead, 150,
+    {"PoleloadRecordsNotRead", &kPoleload, DatabaseFault::openForRead, 25,
      "Poleload ended: the host refused to read the span records; no load was written."},
     {"PoleloadLabelNotAppended", &kPoleload, DatabaseFault::appendEntity, 2,
      "Poleload stopped: the host refused to add a text; 2 of 6 pole-load labels were written."},
-    {"SpanDataValuesNotRead", &kSpanData, DatabaseFault::openForRead, 8,
+    {"SpanDataValuesNotRead", &kSpanData, DatabaseFault::openForRead, 4,
      "SpanData ended: the host refused to read the span data of the selected cable."},
 };
 

@@ -170,6 +170,13 @@ TEST_F(ProgramTest, ARunThatDoesNotEndWellSaysWhereAndWritesNothing) {
          {"new.dxf", "--script", "run.scr"},
          1,
          {"run.scr:3:"}},
+        {"a box SpanData shows typed into",
+         "Sag\nOK\n0,2\n1.5,2.5\nx\n0,2\n1.5,2.5\nSpanData\n0,2\nweightPerFoot=2\nOK\n",
+         {"new.dxf", "--script", "run.scr"},
+         1,
+         {"run.scr:10: \"weightPerFoot=2\" was not accepted (Message: Weight per Foot (lbs) is "
+          "read-only: its value cannot be changed here.)",
+          "nothing was saved"}},
         {"a line the dialog does not understand",
          "Sag\nweight=2\nOK\n",
          {"new.dxf", "--script", "run.scr"},

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "records/record_values.h"
 #include "records/span_data_record.h"
 #include "tests/records/drawing_fixture.h"
 
@@ -170,6 +172,33 @@ TEST_F(SpanDataRecordTest, AbsentRecordsAndKeysGiveTheDefaults) {
         EXPECT_EQ(readSpanDataText(span, c.key), "") << c.name;
         EXPECT_EQ(readLeftPoleLoad(span), c.cable == withRecord ? 101.25 : -1.0) << c.name;
     }
+}
+
+// Read once, the record answers every key without the drawing, and tells a stored value that
+// equals a reader's default from a key that is not there.
+TEST_F(SpanDataRecordTest, ARecordReadOnceKeepsWhatItHoldsApartFromWhatItLacks) {
+    const AcDbObjectId cable = addCable();
+    const ResbufChain chain(acutBuildList(5, "noConductors", 170, -300,      //
+                                          5, "weightPerFoot", 140, -1.0,     //
+                                          5, "strControlSpanHandle", 5, "",  //
+                                          0));
+    ASSERT_TRUE(chain);
+    storeRecord(cable, "QuorvaneSpanData", chain.get());
+
+    const RecordValues record = readSpanDataRecord(cable);
+    drawing().failNext(DatabaseFault::openForRead);
+    EXPECT_EQ(record.int16("noConductors"), -300);
+    EXPECT_EQ(record.int16("cableTemperature"), std::nullopt);
+    EXPECT_EQ(record.real("weightPerFoot"), -1.0);
+    EXPECT_EQ(record.real("cableTension"), std::nullopt);
+    EXPECT_EQ(record.text("strControlSpanHandle"), "");
+    EXPECT_EQ(record.text("noConductors"), std::nullopt) << "a value of another kind";
+    EXPECT_EQ(readSpanDataInt(record, "noConductors"), readSpanDataInt(record, "noSuchKey"));
+    EXPECT_EQ(readLeftPoleLoad(record), -1.0);
+    EXPECT_TRUE(drawing().faultPending(DatabaseFault::openForRead)) << "the drawing was opened";
+    drawing().clearFaults();
+
+    EXPECT_EQ(readSpanDataRecord(AcDbObjectId::kNull).int16("noConductors"), std::nullopt);
 }
 
 TEST_F(SpanDataRecordTest, WritingAgainReplacesTheRecord) {

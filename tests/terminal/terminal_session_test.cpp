@@ -250,5 +250,41 @@ TEST_F(TerminalSessionTest, ProgressIsOneStatusLineHelpIsAtF1AndTheHistoryScroll
     EXPECT_EQ(rowsStartingWith(left, "Attach point trial"), 0) << left;
 }
 
+// SpanData shows the values a cable was designed with in boxes that take no typing: the form draws
+// them without the underline, and a key typed into one is refused in a pop-up.
+TEST_F(TerminalSessionTest, SpanDataShowsTheEnteredTensionInBoxesThatRefuseTyping) {
+    writeFile(folder_ / "design.scr",
+              "Sag\ncableTension=2000\nOK\n0,2\n1.5,2.5\n3,2\nx\n0,2\n1.5,2.5\n");
+    const ProgramRun design = runProgram(folder_, {"line.dxf", "--script", "design.scr"});
+    ASSERT_EQ(design.exitCode, 0) << design.standardError;
+    auto terminal = start("line.dxf");
+
+    terminal->type("SpanData");
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("Select span cable:")) << terminal->screen();
+    terminal->type("0,2");
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("Poleline Parameters")) << terminal->screen();
+    EXPECT_THAT(terminal->rowWith("Maximum Tension"), HasSubstr("[2000"));
+
+    // OK, Cancel, then the weight box, which the form's border names read-only: the key typed is
+    // refused, the box keeps its value.
+    terminal->press("Tab Tab");
+    ASSERT_TRUE(terminal->waitFor("Read-only box")) << terminal->screen();
+    terminal->type("9");
+    ASSERT_TRUE(terminal->waitFor("is read-only")) << terminal->screen();
+    EXPECT_THAT(terminal->screen(),
+                HasSubstr("Weight per Foot (lbs) is read-only: its value cannot be"));
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitForNo("is read-only")) << terminal->screen();
+    EXPECT_THAT(terminal->rowWith("Weight per Foot (lbs)"), HasSubstr("[1.2 "));
+
+    terminal->press("Escape");
+    ASSERT_TRUE(terminal->waitForNo("Poleline Parameters")) << terminal->screen();
+    terminal->type("QUIT");
+    terminal->press("Enter");
+    EXPECT_EQ(exitCode(), "0\n");
+}
+
 }  // namespace
 }  // namespace fennimar::testing

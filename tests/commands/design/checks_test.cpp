@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/design/line_checks.h"
 #include "commands/design/parameter_rules.h"
@@ -14,7 +15,7 @@ namespace {
 struct RuleCase {
     std::string name;
     std::function<void(SpanParameters&)> change;
-    std::optional<SpanParameter> refused;  // nothing: accepted
+    std::optional<std::string_view> refused;  // the member named; nothing: accepted
 };
 
 // Names the case in test listings.
@@ -30,25 +31,24 @@ TEST_P(ParameterRules, RefuseWhatWouldHangOrBreakTheDesign) {
     const std::optional<ParameterProblem> problem = findParameterProblem(parameters);
     ASSERT_EQ(problem.has_value(), GetParam().refused.has_value());
     if (problem) {
-        EXPECT_EQ(problem->parameter, *GetParam().refused);
+        EXPECT_EQ(problem->parameter.name, *GetParam().refused);
         EXPECT_FALSE(problem->rule.empty());
     }
 }
 
-using enum SpanParameter;
 const RuleCase kRuleCases[] = {
     {"defaults", [](SpanParameters&) {}, std::nullopt},
-    {"weight0", [](SpanParameters& p) { p.weightPerFoot = 0.0; }, weightPerFoot},
-    {"weightNegative", [](SpanParameters& p) { p.weightPerFoot = -1.2; }, weightPerFoot},
+    {"weight0", [](SpanParameters& p) { p.weightPerFoot = 0.0; }, "weightPerFoot"},
+    {"weightNegative", [](SpanParameters& p) { p.weightPerFoot = -1.2; }, "weightPerFoot"},
     {"weightTiny", [](SpanParameters& p) { p.weightPerFoot = 0.001; }, std::nullopt},
-    {"tension0", [](SpanParameters& p) { p.cableTension = 0.0; }, cableTension},
-    {"tensionNegative", [](SpanParameters& p) { p.cableTension = -5.0; }, cableTension},
-    {"xScaleBelow1", [](SpanParameters& p) { p.xScaleFeetperInch = 0.99; }, xScaleFeetperInch},
+    {"tension0", [](SpanParameters& p) { p.cableTension = 0.0; }, "cableTension"},
+    {"tensionNegative", [](SpanParameters& p) { p.cableTension = -5.0; }, "cableTension"},
+    {"xScaleBelow1", [](SpanParameters& p) { p.xScaleFeetperInch = 0.99; }, "xScaleFeetperInch"},
     {"xScale1", [](SpanParameters& p) { p.xScaleFeetperInch = 1.0; }, std::nullopt},
-    {"yScale0", [](SpanParameters& p) { p.yScaleFeetperInch = 0.0; }, yScaleFeetperInch},
-    {"increment0", [](SpanParameters& p) { p.sagTableTempIncrement = 0; }, sagTableTempIncrement},
+    {"yScale0", [](SpanParameters& p) { p.yScaleFeetperInch = 0.0; }, "yScaleFeetperInch"},
+    {"increment0", [](SpanParameters& p) { p.sagTableTempIncrement = 0; }, "sagTableTempIncrement"},
     {"incrementNegative", [](SpanParameters& p) { p.sagTableTempIncrement = -4; },
-     sagTableTempIncrement},
+     "sagTableTempIncrement"},
     {"increment0OneRow",
      [](SpanParameters& p) {
          p.sagTableTempIncrement = 0;
@@ -57,28 +57,44 @@ const RuleCase kRuleCases[] = {
      },
      std::nullopt},
     {"lowAtMinus270", [](SpanParameters& p) { p.sagTableLowTemperature = -270; },
-     sagTableLowTemperature},
+     "sagTableLowTemperature"},
     {"lowAtMinus269", [](SpanParameters& p) { p.sagTableLowTemperature = -269; }, std::nullopt},
     {"highAtMinus300",
      [](SpanParameters& p) {
          p.sagTableHighTemperature = -300;
          p.sagTableLowTemperature = -100;
      },
-     sagTableHighTemperature},
+     "sagTableHighTemperature"},
     {"maxTemperatureTooHigh", [](SpanParameters& p) { p.cableMaxTemperature = 32768; },
-     cableMaxTemperature},
+     "cableMaxTemperature"},
     {"minTemperatureLowest", [](SpanParameters& p) { p.cableMinTemperature = -32768; },
      std::nullopt},
     {"minTemperatureTooLow", [](SpanParameters& p) { p.cableMinTemperature = -32769; },
-     cableMinTemperature},
-    {"conductorsTooMany", [](SpanParameters& p) { p.noConductors = 40000; }, noConductors},
+     "cableMinTemperature"},
+    {"conductorsTooMany", [](SpanParameters& p) { p.noConductors = 40000; }, "noConductors"},
+    {"conductors0", [](SpanParameters& p) { p.noConductors = 0; }, "noConductors"},
+    {"conductorsNegative", [](SpanParameters& p) { p.noConductors = -3; }, "noConductors"},
+    {"conductors1", [](SpanParameters& p) { p.noConductors = 1; }, std::nullopt},
+    {"creepNegative", [](SpanParameters& p) { p.coeff10YearCreep = -0.0001; }, "coeff10YearCreep"},
+    {"creep0", [](SpanParameters& p) { p.coeff10YearCreep = 0.0; }, std::nullopt},
+    // Some cables (fibre-optic ones with aramid yarn) shrink as they warm.
+    {"expansionNegative", [](SpanParameters& p) { p.coeffExpansion = -0.000001; }, std::nullopt},
+    {"expansion0", [](SpanParameters& p) { p.coeffExpansion = 0.0; }, std::nullopt},
+    {"maxTemperatureBelowMin", [](SpanParameters& p) { p.cableMaxTemperature = -1; },
+     "cableMaxTemperature"},
+    {"maxTemperatureAtMin",
+     [](SpanParameters& p) {
+         p.cableMaxTemperature = -20;
+         p.cableMinTemperature = -20;
+     },
+     std::nullopt},
     {"lastRowBeyond16Bits",
      [](SpanParameters& p) {
          p.sagTableLowTemperature = 32000;
          p.sagTableHighTemperature = 32767;
          p.sagTableTempIncrement = 700;
      },
-     sagTableTempIncrement},
+     "sagTableTempIncrement"},
     {"lastRowAt32767",
      [](SpanParameters& p) {
          p.sagTableLowTemperature = 32067;
@@ -92,7 +108,7 @@ const RuleCase kRuleCases[] = {
          p.weightPerFoot = 0.0;
          p.cableTension = 0.0;
      },
-     cableTension},
+     "cableTension"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParameterRules, testing::ValuesIn(kRuleCases),

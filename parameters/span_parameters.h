@@ -1,6 +1,7 @@
 #pragma once
 // The twelve values the user gives for a line, in the order the parameters dialog holds them.
-// The member initialisers are the dialog's defaults.
+// The member initialisers are the dialog's defaults; parameters/parameter_table.h tells what each
+// one is.
 
 #include <cstdint>
 
