@@ -1,19 +1,63 @@
 #include "drawing/text_extents.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
-namespace fennimar {
+#include "drawing/text_extents_font.h"
+#include "drawing/utf8.h"
 
-std::size_t characterCount(std::string_view text) {
-    // Continuation bytes of UTF-8 are 10xxxxxx; every other byte starts a code point.
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-    }));
+namespace fennimar {
+namespace {
+
+// The sign a "%%x" code of a text shows, or nothing for any other letter.
+char32_t signOfCode(char letter) {
+    switch (std::tolower(static_cast<unsigned char>(letter))) {
+        case 'd':
+            return 0x00B0;  // degree
+        case 'p':
+            return 0x00B1;  // plus-minus
+        case 'c':
+            return 0x2300;  // diameter
+        default:
+            return 0;
+    }
 }
 
-double textAdvance(std::string_view text, double height) {
-    return static_cast<double>(characterCount(text)) * kCharacterAdvance * height;
+}  // namespace
+
+ShownText shownText(std::string_view text, double height) {
+    const StrokeFont font = standardFont();
+    const double replacementRight = font.glyphRight(kReplacementCharacter).value_or(0.0);
+    const double scale = height / kFontCapHeight;
+    ShownText shown;
+    double pen = 0.0;
+    bool endsInGlyph = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t code = 0;
+        if (text.substr(i, 2) == "%%" && i + 2 < text.size() && signOfCode(text[i + 2]) != 0) {
+            code = signOfCode(text[i + 2]);
+            i += 3;
+        } else {
+            code = decodeUtf8(text, i);
+        }
+        appendUtf8(shown.characters, code);
+        shown.starts.push_back(pen * scale);
+        if (code == U' ') {
+            pen += font.wordSpacing;
+            endsInGlyph = false;
+        } else {
+            pen += font.glyphRight(code).value_or(replacementRight) + font.letterSpacing;
+            endsInGlyph = true;
+        }
+    }
+    shown.width = (endsInGlyph ? pen - font.letterSpacing : pen) * scale;
+    return shown;
+}
+
+double textWidth(std::string_view text, double height) {
+    return shownText(text, height).width;
 }
 
 AcGePoint3d TextBox::toDrawing(double alongBaseline, double up) const {
@@ -61,20 +105,20 @@ TextBox layOutText(const TextLayoutInput& input) {
     }
     box.anchor = leftOnBaseline ? input.position : input.alignmentPoint;
 
-    const double advance = textAdvance(input.text, input.height);
+    const double width = textWidth(input.text, input.height) * input.widthFactor;
     switch (input.horizontalMode) {
         case AcDb::kTextCenter:
         case AcDb::kTextMid:
-            box.left = -advance / 2.0;
+            box.left = -width / 2.0;
             break;
         case AcDb::kTextRight:
-            box.left = -advance;
+            box.left = -width;
             break;
         default:
             box.left = 0.0;
             break;
     }
-    box.right = box.left + advance;
+    box.right = box.left + width;
 
     switch (input.verticalMode) {
         case AcDb::kTextVertMid:

@@ -107,10 +107,10 @@ TEST_F(Picking, ErasedEntitiesAreNotPickedAndPaperSpaceIs) {
 }
 
 TEST_F(Picking, ATurnedTextIsPickedByItsTurnedBox) {
-    // "Load" of height 1 turned by 90 degrees: 1 wide, 2.4 high, left of its position.
-    const AcDbObjectId label = addText(drawing_, {10, 0, 0}, "Load", 1.0, std::numbers::pi / 2);
-    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.0}, 0.05), label);
-    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.5}, 0.05), AcDbObjectId::kNull);
+    // "0000" of height 0.9 turned by 90 degrees: 0.9 wide, 2.5 high, left of its position.
+    const AcDbObjectId label = addText(drawing_, {10, 0, 0}, "0000", 0.9, std::numbers::pi / 2);
+    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.4}, 0.05), label);
+    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.6}, 0.05), AcDbObjectId::kNull);
     EXPECT_EQ(pickEntity(drawing_, {10.5, 1.0}, 0.05), AcDbObjectId::kNull);
 }
 

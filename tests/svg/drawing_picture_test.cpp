@@ -98,7 +98,7 @@ TEST(DrawingPicture, TextsStandWhereTheDrawingsTextModelPutsThem) {
     EXPECT_EQ(shown.text, "  523.40 lbs>");
     EXPECT_NEAR(shown.baselineStart.x, box.baselineStart().x, 1e-12);
     EXPECT_NEAR(shown.baselineStart.y, box.baselineStart().y, 1e-12);
-    EXPECT_NEAR(shown.length, textAdvance("  523.40 lbs>", 0.1), 1e-12);
+    EXPECT_NEAR(shown.length, textWidth("  523.40 lbs>", 0.1), 1e-12);
     EXPECT_NEAR(shown.height, 0.1, 1e-12);
 
     // The picture's extents are the text's extents as the database gives them.
@@ -110,7 +110,8 @@ TEST(DrawingPicture, TextsStandWhereTheDrawingsTextModelPutsThem) {
     EXPECT_NEAR(bounds.maxY, extents.maxPoint().y, 1e-9);
 
     const std::string svg = svgOfDrawing(drawing);
-    EXPECT_EQ(between(svg, "textLength=\"", "\""), pictureNumber(0.78 * pictureFrame(scene).scale));
+    EXPECT_EQ(between(svg, "textLength=\"", "\""),
+              pictureNumber(textWidth("  523.40 lbs>", 0.1) * pictureFrame(scene).scale));
     EXPECT_EQ(between(between(svg, "<text ", "</text>"), ">", "\n"), "  523.40 lbs&gt;");
 }
 
