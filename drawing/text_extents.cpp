@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "drawing/text_extents_font.h"
 #include "drawing/utf8.h"
@@ -135,10 +136,27 @@ TextBox layOutText(const TextLayoutInput& input) {
     return box;
 }
 
+TextLayoutInput layoutInputOf(const AcDbText& text) {
+    return {text.textStringConst(), text.height(),   text.position(),
+            text.alignmentPoint(),  text.rotation(), text.horizontalMode(),
+            text.verticalMode()};
+}
+
 TextBox layOutText(const AcDbText& text) {
-    return layOutText(TextLayoutInput{text.textStringConst(), text.height(), text.position(),
-                                      text.alignmentPoint(), text.rotation(), text.horizontalMode(),
-                                      text.verticalMode()});
+    return layOutText(layoutInputOf(text));
+}
+
+PrimitiveText textPrimitive(const TextLayoutInput& input) {
+    const TextBox box = layOutText(input);
+    ShownText shown = shownText(input.text, input.height);
+    const double length = box.right - box.left;
+    const double stretch = shown.width > 0.0 ? length / shown.width : 1.0;
+    std::transform(shown.starts.begin(), shown.starts.end(), shown.starts.begin(),
+                   [stretch](double start) { return start * stretch; });
+    const AcGePoint3d start = box.baselineStart();
+    return {std::move(shown.characters), std::move(shown.starts),
+            start.convert2d(),           box.rotation,
+            box.top - box.bottom,        length};
 }
 
 }  // namespace fennimar

@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/geometry_primitives.h"
 #include "host/acdb.h"
 
 namespace fennimar {
@@ -76,7 +77,12 @@ struct TextBox {
     [[nodiscard]] AcDbExtents extents() const;
 };
 
+[[nodiscard]] TextLayoutInput layoutInputOf(const AcDbText& text);
 [[nodiscard]] TextBox layOutText(const TextLayoutInput& input);
 [[nodiscard]] TextBox layOutText(const AcDbText& text);
+
+// The text as a face draws it: its characters where the font puts them along its box (stretched
+// with the box of an aligned, fit or widened text).
+[[nodiscard]] PrimitiveText textPrimitive(const TextLayoutInput& input);
 
 }  // namespace fennimar

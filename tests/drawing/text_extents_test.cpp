@@ -174,6 +174,22 @@ TEST(TextExtents, BaselineStartIsWhereTheFontBeginsDrawing) {
     EXPECT_NEAR(start.y, 82.0, kTolerance);
 }
 
+TEST(TextPrimitive, StretchesItsCharactersWithTheBox) {
+    // Twice as wide, and an aligned text across 10 units whatever its own width.
+    TextLayoutInput wide{"1 0", 9.0, {}, {}, 0.0, AcDb::kTextLeft, AcDb::kTextBase, 2.0};
+    const PrimitiveText widened = textPrimitive(wide);
+    EXPECT_EQ(widened.starts, (std::vector<double>{0.0, 10.0, 23.5}));
+    EXPECT_NEAR(widened.length, 31.5, kTolerance);
+    EXPECT_NEAR(widened.height, 9.0, kTolerance);
+
+    TextLayoutInput aligned{"00", 9.0, {0.0, 0.0, 0.0}, {0.0, 22.0, 0.0}, 0.0, AcDb::kTextAlign};
+    const PrimitiveText along = textPrimitive(aligned);
+    EXPECT_EQ(along.starts, (std::vector<double>{0.0, 14.0}));
+    EXPECT_NEAR(along.rotation, kQuarterTurn, kTolerance);
+    EXPECT_NEAR(along.corners()[2].x, -9.0, kTolerance);
+    EXPECT_NEAR(along.corners()[2].y, 22.0, kTolerance);
+}
+
 TEST(TextSetters, RefuseValuesOutsideTheirRange) {
     AcDbText text;
     EXPECT_EQ(text.setHeight(-1.0), Acad::eInvalidInput);
