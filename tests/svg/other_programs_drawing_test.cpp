@@ -1,5 +1,5 @@
-// A drawing that ezdxf wrote, with every kind of entity a profile drawing brings, pictured by
-// the one geometry of its entities.
+// A drawing that ezdxf wrote, with every kind of entity a profile drawing brings, pictured and
+// picked by the one geometry of its entities.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "drawing/drawing_database.h"
 #include "drawing/entity_geometry.h"
 #include "dxf/drawing_file.h"
+#include "editor/entity_pick.h"
 #include "svg/drawing_picture.h"
 
 namespace fennimar {
@@ -75,6 +76,35 @@ TEST_F(OtherProgramsDrawing, EveryKindIsPictured) {
     EXPECT_EQ(shapes[1], 3 + 4);
     EXPECT_EQ(shapes[2], 1);
     EXPECT_EQ(shapes[3], 2 + 3);
+}
+
+TEST_F(OtherProgramsDrawing, EveryKindIsPickedOnItsFigure) {
+    struct Case {
+        const char* what;
+        AcGePoint2d at;
+        AcDbObjectId expected;
+    };
+    const std::vector<Case> cases = {
+        {"the second pole, on its line", {10.0, 1.5}, entity("INSERT", 1)},
+        {"the second pole, on its number", {10.7, 0.7}, entity("INSERT", 1)},
+        {"the scaled and turned pole, on its line as placed", {33.0, 0.0}, entity("INSERT", 3)},
+        {"not where its line stands in the block", {30.0, 3.0}, AcDbObjectId::kNull},
+        {"the circle, on its curve", {5.0, 6.25}, entity("CIRCLE")},
+        {"the circle's centre", {5.0, 5.0}, AcDbObjectId::kNull},
+        {"the arc", {15.0, 7.0}, entity("ARC")},
+        {"not the rest of its circle", {15.0, 3.0}, AcDbObjectId::kNull},
+        {"the ellipse", {25.0, 6.5}, entity("ELLIPSE")},
+        {"the point", {20.02, 5.0}, entity("POINT")},
+        {"the old-style polyline", {2.5, 11.0}, entity("POLYLINE")},
+        {"the lightweight polyline, on its arc", {2.5, 18.75}, entity("LWPOLYLINE")},
+        {"not on the arc's chord", {2.5, 20.0}, AcDbObjectId::kNull},
+        {"the text", {0.5, -4.8}, entity("TEXT")},
+        {"nothing", {50.0, 50.0}, AcDbObjectId::kNull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pickEntity(*drawing_, c.at, 0.05), c.expected);
+    }
 }
 
 TEST_F(OtherProgramsDrawing, SnapPointsAreTheVerticesAndTheInsertionPoints) {
