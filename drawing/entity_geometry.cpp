@@ -184,68 +184,13 @@ void EntityGeometry::collectForeign(const ForeignEntity& entity, const AffineMap
     }
     const std::string type = upperCase(entity.typeName());
     if (type == "INSERT") {
-        const std::optional<AcGePoint2d> at = tagPoint(tags, 10);
-        const std::optional<double> scaleX = realTag(tags, 41);
-        const std::optional<double> scaleY = realTag(tags, 42);
-        const std::optional<double> degrees = realTag(tags, 50);
-        const double columnSpacing = realTagOr(tags, 44, 0.0);
-        const double rowSpacing = realTagOr(tags, 45, 0.0);
-        const bool finite = std::isfinite(scaleX.value_or(1.0)) &&
-                            std::isfinite(scaleY.value_or(1.0)) &&
-                            std::isfinite(degrees.value_or(0.0)) && std::isfinite(columnSpacing) &&
-                            std::isfinite(rowSpacing);
-        if (!at || !finite) {
-            return;
-        }
-        const AffineMap placed = map.after(entityPlane(tags));
-        const AcDbObjectId record = blockNamed(textTag(tags, 2).value_or(""));
-        const AffineMap turned =
-            placed.after(AffineMap::translation(at->x, at->y))
-                .after(AffineMap::rotation(degrees.value_or(0.0) * std::numbers::pi / 180.0));
-        const AffineMap scaled = AffineMap::scaling(scaleX.value_or(1.0), scaleY.value_or(1.0));
-        const AcGePoint2d base = blockBase(record);
-        const int columns = std::max(1, integerTag(tags, 70).value_or(1));
-        const int rows = std::max(1, integerTag(tags, 71).value_or(1));
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns && out.step(); ++column) {
-                const AffineMap one =
-                    turned.after(AffineMap::translation(column * columnSpacing, row * rowSpacing))
-                        .after(scaled)
-                        .after(AffineMap::translation(-base.x, -base.y));
-                collectBlock(record, one, style, blocksOpen, out);
-            }
-        }
-        out.addSnap(*at, placed);
-        collectParts(entity.objectId(), map, style, blocksOpen, out);
+        collectInsert(entity, map, style, blocksOpen, out);
     } else if (type == "DIMENSION") {
         // A dimension is drawn by its block, made in the drawing's coordinates.
         collectBlock(blockNamed(textTag(tags, 2).value_or("")), map, style, blocksOpen, out);
     } else if (type == "POLYLINE") {
-        const int flags = integerTag(tags, 70).value_or(0);
-        if ((flags & (kPolygonMesh | kPolyfaceMesh)) != 0) {
-            return;
-        }
-        const bool flat = (flags & k3dPolyline) == 0;
-        EntityShapes shapes{{PrimitivePath{{}, (flags & kClosedPolyline) != 0}}, {}};
-        auto& path = std::get<PrimitivePath>(shapes.shapes.front());
-        for (const AcDbObjectId id : partsOf(entity.objectId())) {
-            const auto* vertex = drawing_.peekAs<ForeignEntity>(id);
-            if (vertex == nullptr || vertex->isErased() ||
-                upperCase(vertex->typeName()) != "VERTEX" ||
-                (integerTag(vertex->tags(), 70).value_or(0) & kSplineFrameVertex) != 0) {
-                continue;
-            }
-            std::optional<PathVertex> point = polylineVertex(vertex->tags());
-            if (!point) {
-                return;
-            }
-            point->bulge = flat ? point->bulge : 0.0;
-            path.vertices.push_back(*point);
-            shapes.snapPoints.push_back(point->point);
-        }
-        if (!path.vertices.empty()) {
-            out.add(shapes, flat ? map.after(entityPlane(tags)) : map, style);
-        }
+        const bool flat = (integerTag(tags, 70).value_or(0) & k3dPolyline) == 0;
+        out.add(oldStylePolyline(entity), flat ? map.after(entityPlane(tags)) : map, style);
     } else if (type == "ATTRIB" || type == "ATTDEF") {
         const int flags = integerTag(tags, 70).value_or(0);
         const bool constant = (flags & kConstantAttribute) != 0;
@@ -260,6 +205,68 @@ void EntityGeometry::collectForeign(const ForeignEntity& entity, const AffineMap
     } else {
         out.add(foreignEntityShapes(type, tags), map, style);
     }
+}
+
+void EntityGeometry::collectInsert(const ForeignEntity& insert, const AffineMap& map,
+                                   const Style& style, std::vector<AcDbObjectId>& blocksOpen,
+                                   Collector& out) const {
+    const RawTags& tags = insert.tags();
+    const std::optional<AcGePoint2d> at = tagPoint(tags, 10);
+    const double scaleX = realTagOr(tags, 41, 1.0);
+    const double scaleY = realTagOr(tags, 42, 1.0);
+    const double degrees = realTagOr(tags, 50, 0.0);
+    const double columnSpacing = realTagOr(tags, 44, 0.0);
+    const double rowSpacing = realTagOr(tags, 45, 0.0);
+    if (!at || !std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(degrees) ||
+        !std::isfinite(columnSpacing) || !std::isfinite(rowSpacing)) {
+        return;
+    }
+    // A point of the block goes from the block's base to the insert's scales, then to its place
+    // in the insert's rows and columns, turned by its rotation about its point.
+    const AffineMap placed = map.after(entityPlane(tags));
+    const AcDbObjectId record = blockNamed(textTag(tags, 2).value_or(""));
+    const AcGePoint2d base = blockBase(record);
+    const AffineMap turned = placed.after(AffineMap::translation(at->x, at->y))
+                                 .after(AffineMap::rotation(degrees * std::numbers::pi / 180.0));
+    const AffineMap scaled =
+        AffineMap::scaling(scaleX, scaleY).after(AffineMap::translation(-base.x, -base.y));
+    const int columns = std::max(1, integerTag(tags, 70).value_or(1));
+    const int rows = std::max(1, integerTag(tags, 71).value_or(1));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns && out.step(); ++column) {
+            const AffineMap one =
+                turned.after(AffineMap::translation(column * columnSpacing, row * rowSpacing))
+                    .after(scaled);
+            collectBlock(record, one, style, blocksOpen, out);
+        }
+    }
+    out.addSnap(*at, placed);
+    collectParts(insert.objectId(), map, style, blocksOpen, out);
+}
+
+EntityShapes EntityGeometry::oldStylePolyline(const ForeignEntity& polyline) const {
+    const int flags = integerTag(polyline.tags(), 70).value_or(0);
+    if ((flags & (kPolygonMesh | kPolyfaceMesh)) != 0) {
+        return {};
+    }
+    const bool flat = (flags & k3dPolyline) == 0;
+    EntityShapes shapes{{PrimitivePath{{}, (flags & kClosedPolyline) != 0}}, {}};
+    auto& path = std::get<PrimitivePath>(shapes.shapes.front());
+    for (const AcDbObjectId id : partsOf(polyline.objectId())) {
+        const auto* vertex = drawing_.peekAs<ForeignEntity>(id);
+        if (vertex == nullptr || vertex->isErased() || upperCase(vertex->typeName()) != "VERTEX" ||
+            (integerTag(vertex->tags(), 70).value_or(0) & kSplineFrameVertex) != 0) {
+            continue;
+        }
+        std::optional<PathVertex> point = polylineVertex(vertex->tags());
+        if (!point) {
+            return {};
+        }
+        point->bulge = flat ? point->bulge : 0.0;
+        path.vertices.push_back(*point);
+        shapes.snapPoints.push_back(point->point);
+    }
+    return path.vertices.empty() ? EntityShapes{} : shapes;
 }
 
 void EntityGeometry::collectBlock(AcDbObjectId record, const AffineMap& map, const Style& insert,

@@ -38,6 +38,7 @@ namespace fennimar {
 
 class DrawingDatabase;
 class ForeignEntity;
+struct EntityShapes;
 
 inline constexpr std::size_t kMostBlockNesting = 16;
 inline constexpr std::size_t kMostPrimitives = 100000;
@@ -63,6 +64,10 @@ class EntityGeometry {
                  std::vector<AcDbObjectId>& blocksOpen, Collector& out) const;
     void collectForeign(const ForeignEntity& entity, const AffineMap& map, const Style& style,
                         bool inBlock, std::vector<AcDbObjectId>& blocksOpen, Collector& out) const;
+    void collectInsert(const ForeignEntity& insert, const AffineMap& map, const Style& style,
+                       std::vector<AcDbObjectId>& blocksOpen, Collector& out) const;
+    // An old-style polyline of its vertices, in its own plane.
+    [[nodiscard]] EntityShapes oldStylePolyline(const ForeignEntity& polyline) const;
     // The entities of a block, placed by the map, in the insert's style.
     void collectBlock(AcDbObjectId record, const AffineMap& map, const Style& insert,
                       std::vector<AcDbObjectId>& blocksOpen, Collector& out) const;

@@ -23,12 +23,18 @@ std::optional<double> finiteTag(const RawTags& tags, int code, double otherwise)
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-// An arc's end past its start, at most a whole turn on.
-double arcEnd(double start, double end) {
-    while (end <= start) {
-        end += kWholeTurn;
-    }
-    return std::min(end, start + kWholeTurn);
+// An angle within [0, 2 pi).
+double withinATurn(double angle) {
+    const double turn = std::fmod(angle, kWholeTurn);
+    return turn < 0.0 ? turn + kWholeTurn : turn;
+}
+
+// The start and end of an arc going counter-clockwise: the start within a turn, the end more
+// than nothing and at most a whole turn past it (equal angles make a whole one).
+std::pair<double, double> arcAngles(double start, double end) {
+    const double from = withinATurn(start);
+    const double turn = withinATurn(end - from);
+    return {from, from + (turn > 0.0 ? turn : kWholeTurn)};
 }
 
 EntityShapes lineShapes(const RawTags& tags) {
@@ -57,8 +63,8 @@ EntityShapes circleShapes(const RawTags& tags, bool whole) {
     if (!centre || !radius || !(*radius > 0.0) || !startDegrees || !endDegrees) {
         return {};
     }
-    const double start = whole ? 0.0 : radiansOf(*startDegrees);
-    const double end = whole ? kWholeTurn : arcEnd(start, radiansOf(*endDegrees));
+    const auto [start, end] = whole ? std::pair(0.0, kWholeTurn)
+                                    : arcAngles(radiansOf(*startDegrees), radiansOf(*endDegrees));
     const AcGePoint2d& c = *centre;
     const PrimitiveCurve curve{c, {c.x + *radius, c.y}, {c.x, c.y + *radius}, start, end};
     EntityShapes shapes{{curve}, {}};
@@ -81,11 +87,12 @@ EntityShapes ellipseShapes(const RawTags& tags) {
     // The minor axis turns a quarter from the major one about the extrusion.
     const double turn = *extrusion < 0.0 ? -1.0 : 1.0;
     const AcGePoint2d& c = *centre;
+    const auto [from, to] = arcAngles(*start, *end);
     const PrimitiveCurve curve{c,
                                {c.x + major->x, c.y + major->y},
                                {c.x - turn * *ratio * major->y, c.y + turn * *ratio * major->x},
-                               *start,
-                               arcEnd(*start, *end)};
+                               from,
+                               to};
     EntityShapes shapes{{curve}, {}};
     if (!curve.isWhole()) {
         shapes.snapPoints = {curve.pointAt(curve.start), curve.pointAt(curve.end)};

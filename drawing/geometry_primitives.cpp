@@ -39,10 +39,6 @@ SegmentArc segmentArc(const AcGePoint2d& from, const AcGePoint2d& to, double bul
     return arc;
 }
 
-bool isArc(const AcGePoint2d& from, const AcGePoint2d& to, double bulge) {
-    return bulge != 0.0 && std::isfinite(bulge) && from.distanceTo(to) > 0.0;
-}
-
 PrimitivePath mapPath(const AffineMap& map, const PrimitivePath& path) {
     PrimitivePath mapped{{}, path.closed};
     if (map.isConformal()) {
@@ -162,6 +158,10 @@ PrimitiveShape mapShape(const AffineMap& map, const PrimitiveShape& shape) {
     return mapText(map, std::get<PrimitiveText>(shape));
 }
 
+bool isArcSegment(const AcGePoint2d& from, const AcGePoint2d& to, double bulge) {
+    return bulge != 0.0 && std::isfinite(bulge) && from.distanceTo(to) > 0.0;
+}
+
 PrimitiveCurve bulgeArc(const AcGePoint2d& from, const AcGePoint2d& to, double bulge) {
     const SegmentArc arc = segmentArc(from, to, bulge);
     const AcGePoint2d& c = arc.centre;
@@ -197,7 +197,7 @@ std::vector<AcGePoint2d> pathPoints(const PrimitivePath& path) {
     for (std::size_t i = 0; i < segments; ++i) {
         const PathVertex& from = vertices[i];
         const AcGePoint2d& to = vertices[(i + 1) % vertices.size()].point;
-        if (isArc(from.point, to, from.bulge)) {
+        if (isArcSegment(from.point, to, from.bulge)) {
             const std::vector<AcGePoint2d> arc = curvePoints(bulgeArc(from.point, to, from.bulge));
             // The arc's own ends are the vertices, exactly.
             points.push_back(from.point);
@@ -236,7 +236,7 @@ void PlaneExtents::include(const PrimitiveShape& shape) {
                 break;
             }
             const AcGePoint2d& to = path->vertices[last ? 0 : i + 1].point;
-            if (isArc(from.point, to, from.bulge)) {
+            if (isArcSegment(from.point, to, from.bulge)) {
                 include(PrimitiveShape{bulgeArc(from.point, to, from.bulge)});
             }
         }

@@ -113,6 +113,8 @@ struct AffineMap {
 // selection follows it by straight chords.
 inline constexpr double kChordAngle = 3.14159265358979323846 / 36.0;  // 5 degrees
 
+// Whether a segment is an arc: a bulge that is a number other than 0 between two points apart.
+[[nodiscard]] bool isArcSegment(const AcGePoint2d& from, const AcGePoint2d& to, double bulge);
 // The arc of a segment with a bulge, as a curve; the chord's ends for its start and end.
 [[nodiscard]] PrimitiveCurve bulgeArc(const AcGePoint2d& from, const AcGePoint2d& to, double bulge);
 // A curve by chords no more than kChordAngle apart: its points from start to end.

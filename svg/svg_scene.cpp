@@ -150,30 +150,43 @@ class PathData {
   public:
     explicit PathData(const PictureFrame& frame) : frame_(frame) {}
 
-    // Empty when the shape has no finite point to draw.
+    // Empty when the shape has no finite point to draw. A vertex that is not finite is left out,
+    // the segments beside it joined by a straight one.
     std::string of(const PrimitivePath& path) {
         data_.clear();
-        const std::vector<PathVertex>& vertices = path.vertices;
-        const std::size_t segments =
-            vertices.empty() ? 0 : (path.closed ? vertices.size() : vertices.size() - 1);
-        if (vertices.empty() || !finite(vertices.front().point)) {
-            return {};
-        }
-        moveTo(vertices.front().point);
-        for (std::size_t i = 0; i < segments; ++i) {
-            const PathVertex& from = vertices[i];
-            const AcGePoint2d& to = vertices[(i + 1) % vertices.size()].point;
-            if (!finite(to)) {
-                return {};
-            }
-            if (from.bulge != 0.0 && std::isfinite(from.bulge) && from.point.distanceTo(to) > 0.0) {
-                arcTo(bulgeArc(from.point, to, from.bulge), to);
+        const PathVertex* previous = nullptr;
+        bool joinedStraight = false;
+        const auto segmentTo = [&](const AcGePoint2d& to) {
+            if (!joinedStraight && isArcSegment(previous->point, to, previous->bulge)) {
+                arcTo(bulgeArc(previous->point, to, previous->bulge), to);
             } else {
                 data_ += " L";
                 point(to);
             }
+        };
+        for (const PathVertex& vertex : path.vertices) {
+            if (!finite(vertex.point)) {
+                joinedStraight = true;
+                continue;
+            }
+            if (previous == nullptr) {
+                moveTo(vertex.point);
+            } else {
+                segmentTo(vertex.point);
+            }
+            previous = &vertex;
+            joinedStraight = false;
+        }
+        if (previous == nullptr) {
+            return {};
         }
         if (path.closed) {
+            const AcGePoint2d& first =
+                std::find_if(path.vertices.begin(), path.vertices.end(), [](const PathVertex& v) {
+                    return finite(v.point);
+                })->point;
+            joinedStraight = joinedStraight || !finite(path.vertices.front().point);
+            segmentTo(first);
             data_ += " Z";
         }
         return data_;

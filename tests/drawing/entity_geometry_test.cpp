@@ -257,6 +257,10 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
          {}},
         {"not a number", foreign("LINE", {{10, "x"}, {20, "0"}, {11, "1"}, {21, "1"}}), {}, {}},
         {"infinite radius", foreign("CIRCLE", {{10, "0"}, {20, "0"}, {40, "inf"}}), {}, {}},
+        {"an arc of angles beyond a turn: 750 to -270 degrees is 30 to 90",
+         foreign("ARC", {{10, "0"}, {20, "0"}, {40, "1"}, {50, "750"}, {51, "-270"}}),
+         {PrimitiveCurve{{0, 0}, {1, 0}, {0, 1}, kPi / 6, kPi / 2}},
+         {{std::sqrt(3.0) / 2, 0.5}, {0, 1}}},
         {"a kind without geometry", foreign("HATCH", {{10, "0"}, {20, "0"}}), {}, {}},
     };
     const EntityGeometry geometry(drawing_);
@@ -329,6 +333,22 @@ TEST_F(EntityGeometryTest, InABlockLayerZeroAndByBlockTakeTheInsertsLayerAndColo
               (Styles{{"Poles", 6}, {"Poles", 3}, {"Notes", 5}, {"Notes", 6}, {"Notes", 1}}));
     EXPECT_EQ(styles(layered),
               (Styles{{"Poles", 3}, {"Poles", 3}, {"Notes", 5}, {"Notes", 3}, {"Notes", 1}}));
+}
+
+TEST_F(EntityGeometryTest, AnglesOfAnySizeGiveOneTurnAtMost) {
+    const AcDbObjectId arc =
+        foreign("ARC", {{10, "0"}, {20, "0"}, {40, "1"}, {50, "1e300"}, {51, "-1e300"}});
+    const AcDbObjectId ellipse = foreign(
+        "ELLIPSE", {{10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {41, "-1e300"}, {42, "1e300"}});
+    const EntityGeometry geometry(drawing_);
+    for (const AcDbObjectId id : {arc, ellipse}) {
+        const std::vector<Primitive> primitives = geometry.primitives(id);
+        ASSERT_EQ(primitives.size(), 1U);
+        const auto& curve = std::get<PrimitiveCurve>(primitives.front().shape);
+        EXPECT_GE(curve.start, 0.0);
+        EXPECT_GT(curve.end, curve.start);
+        EXPECT_LE(curve.end - curve.start, 2 * kPi);
+    }
 }
 
 TEST_F(EntityGeometryTest, AHugeArrayOfInsertsStopsAtTheLimit) {

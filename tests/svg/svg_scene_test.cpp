@@ -139,7 +139,7 @@ TEST(RenderSvg, EachCharacterOfATextStandsAtItsPlaceTurnedAboutTheBaselineStart)
     EXPECT_NE(svg.find("xml:space=\"preserve\""), std::string::npos);
 }
 
-TEST(RenderSvg, ArcsAndEllipsesAreDrawnAsArcsTurningTheirOwnWay) {
+TEST(RenderSvg, PathsArcsAndEllipsesAreDrawnWithArcsTurningTheirOwnWay) {
     struct Case {
         const char* name;
         PrimitiveShape shape;
@@ -149,6 +149,8 @@ TEST(RenderSvg, ArcsAndEllipsesAreDrawnAsArcsTurningTheirOwnWay) {
     const std::vector<Case> cases = {
         // A half circle from (0, 0) to (2, 0) turning counter-clockwise passes below: on the
         // page, against SVG's positive turn.
+        {"closed: its closing segment", PrimitivePath{{{{0, 0}}, {{1, 0}}, {{1, 1}}}, true},
+         "M{0,0} L{1,0} L{1,1} L{0,0} Z"},
         {"bulge", PrimitivePath{{{{0, 0}, 1.0}, {{2, 0}}}, false}, "M{0,0} A[1],[1] 0 0 0 {2,0}"},
         {"bulge, clockwise", PrimitivePath{{{{0, 0}, -1.0}, {{2, 0}}}, false},
          "M{0,0} A[1],[1] 0 0 1 {2,0}"},
@@ -220,8 +222,10 @@ TEST(RenderSvg, AnEmptyDrawingAndPointsThatAreNotNumbersStillGiveAPicture) {
     EXPECT_EQ(attributeOf(renderSvg(Scene{}), "svg", "viewBox"), "0 0 1600 1600");
 
     Scene scene;
-    scene.items.push_back(pathItem({{{0.0, 0.0}}, {{2.0, 2.0}}}, aciColour(3)));
-    scene.items.push_back(pathItem({{{std::nan(""), 1.0}}, {{1.0, 1.0}}}, aciColour(3)));
+    // A vertex that is not a number is left out, an arc beside it drawn straight.
+    scene.items.push_back(
+        pathItem({{{0.0, 0.0}, 1.0}, {{std::nan(""), 1.0}}, {{2.0, 2.0}}}, aciColour(3)));
+    scene.items.push_back(pathItem({{{std::nan(""), 1.0}}}, aciColour(3)));
     scene.items.push_back({PrimitivePoint{{std::nan(""), 1.0}}, aciColour(3)});
     const PictureFrame frame = pictureFrame(scene);
     const std::string svg = renderSvg(scene);
