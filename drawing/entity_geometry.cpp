@@ -107,11 +107,12 @@ const EntityGeometry::Parts& EntityGeometry::parts() const {
 }
 
 bool EntityGeometry::isPartOfAnother(const AcDbEntity& entity) const {
-    if (drawing_.peekAs<AcDbEntity>(entity.ownerId()) != nullptr) {
-        return true;
-    }
+    // Only other programs' entities have parts.
     const auto* foreign = dynamic_cast<const ForeignEntity*>(&entity);
-    return foreign != nullptr && isPartKind(upperCase(foreign->typeName())) &&
+    if (foreign == nullptr || !isPartKind(upperCase(foreign->typeName()))) {
+        return false;
+    }
+    return drawing_.peekAs<AcDbEntity>(entity.ownerId()) != nullptr ||
            parts().following.contains(entity.objectId());
 }
 
@@ -123,12 +124,16 @@ int EntityGeometry::layerColour(std::string_view layer) const {
 }
 
 std::vector<Primitive> EntityGeometry::primitives(AcDbObjectId entity) const {
-    std::vector<Primitive> primitives;
     const auto* found = drawing_.peekAs<AcDbEntity>(entity);
-    if (found != nullptr && !found->isErased() && !isPartOfAnother(*found)) {
+    return found == nullptr ? std::vector<Primitive>{} : primitives(*found);
+}
+
+std::vector<Primitive> EntityGeometry::primitives(const AcDbEntity& entity) const {
+    std::vector<Primitive> primitives;
+    if (!entity.isErased() && !isPartOfAnother(entity)) {
         Collector out(&primitives, nullptr);
         std::vector<AcDbObjectId> blocksOpen;
-        collect(*found, AffineMap{}, nullptr, blocksOpen, out);
+        collect(entity, AffineMap{}, nullptr, blocksOpen, out);
     }
     return primitives;
 }

@@ -53,6 +53,8 @@ class EntityGeometry {
     // The primitives of a live entity; none for any other id, and none for a part of a complex
     // entity (a vertex, an attribute), which is drawn with the entity it belongs to.
     [[nodiscard]] std::vector<Primitive> primitives(AcDbObjectId entity) const;
+    // The same for an entity of the drawing already at hand.
+    [[nodiscard]] std::vector<Primitive> primitives(const AcDbEntity& entity) const;
     // The points object snap takes on the entity; none where it has no primitives.
     [[nodiscard]] std::vector<AcGePoint2d> snapPoints(AcDbObjectId entity) const;
 

@@ -1,6 +1,7 @@
 #include "drawing/layer_colours.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "drawing/drawing_database.h"
 #include "drawing/raw_tag_values.h"
@@ -44,12 +45,18 @@ void addLayerRecords(const RawTags& tags, std::map<std::string, int, std::less<>
 
 LayerColours::LayerColours(const DrawingDatabase& drawing) {
     for (const AcDbObjectId id : drawing.objectsInCreationOrder()) {
-        const auto* object = drawing.peekAs<ForeignObject>(id);
-        if (object == nullptr || object->isErased() || upperCase(object->typeName()) != "LAYER") {
+        // The type's identity, cheaper than a cast on a drawing of 100,000 records.
+        const AcDbObject* found = drawing.peek(id);
+        if (found == nullptr || typeid(*found) != typeid(ForeignObject)) {
+            continue;
+        }
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast): the type is checked
+        const auto& object = static_cast<const ForeignObject&>(*found);
+        if (object.isErased() || upperCase(object.typeName()) != "LAYER") {
             continue;
         }
         RawTags record{{0, "LAYER"}};
-        record.insert(record.end(), object->tags().begin(), object->tags().end());
+        record.insert(record.end(), object.tags().begin(), object.tags().end());
         addLayerRecords(record, colours_);
     }
     for (const auto& [section, tags] : drawing.preservedSections()) {

@@ -25,13 +25,12 @@ char32_t signOfCode(char letter) {
     }
 }
 
-}  // namespace
-
-ShownText shownText(std::string_view text, double height) {
+// Walks a text as the font draws it: visit(code, start) for each character shown, the start in
+// font units from the text's left end; gives the text's width in font units.
+template <class Visit>
+double walkText(std::string_view text, Visit&& visit) {
     const StrokeFont font = standardFont();
     const double replacementRight = font.glyphRight(kReplacementCharacter).value_or(0.0);
-    const double scale = height / kFontCapHeight;
-    ShownText shown;
     double pen = 0.0;
     bool endsInGlyph = false;
     std::size_t i = 0;
@@ -43,8 +42,7 @@ ShownText shownText(std::string_view text, double height) {
         } else {
             code = decodeUtf8(text, i);
         }
-        appendUtf8(shown.characters, code);
-        shown.starts.push_back(pen * scale);
+        visit(code, pen);
         if (code == U' ') {
             pen += font.wordSpacing;
             endsInGlyph = false;
@@ -53,12 +51,26 @@ ShownText shownText(std::string_view text, double height) {
             endsInGlyph = true;
         }
     }
-    shown.width = (endsInGlyph ? pen - font.letterSpacing : pen) * scale;
+    return endsInGlyph ? pen - font.letterSpacing : pen;
+}
+
+}  // namespace
+
+ShownText shownText(std::string_view text, double height) {
+    const double scale = height / kFontCapHeight;
+    ShownText shown;
+    shown.starts.reserve(text.size());
+    shown.width = walkText(text,
+                           [&](char32_t code, double start) {
+                               appendUtf8(shown.characters, code);
+                               shown.starts.push_back(start * scale);
+                           }) *
+                  scale;
     return shown;
 }
 
 double textWidth(std::string_view text, double height) {
-    return shownText(text, height).width;
+    return walkText(text, [](char32_t /*code*/, double /*start*/) {}) * height / kFontCapHeight;
 }
 
 AcGePoint3d TextBox::toDrawing(double alongBaseline, double up) const {
@@ -87,6 +99,10 @@ AcDbExtents TextBox::extents() const {
 }
 
 TextBox layOutText(const TextLayoutInput& input) {
+    return layOutText(input, textWidth(input.text, input.height));
+}
+
+TextBox layOutText(const TextLayoutInput& input, double width) {
     TextBox box;
     const bool fillsLine =
         input.horizontalMode == AcDb::kTextAlign || input.horizontalMode == AcDb::kTextFit;
@@ -106,7 +122,7 @@ TextBox layOutText(const TextLayoutInput& input) {
     }
     box.anchor = leftOnBaseline ? input.position : input.alignmentPoint;
 
-    const double width = textWidth(input.text, input.height) * input.widthFactor;
+    width *= input.widthFactor;
     switch (input.horizontalMode) {
         case AcDb::kTextCenter:
         case AcDb::kTextMid:
@@ -147,8 +163,8 @@ TextBox layOutText(const AcDbText& text) {
 }
 
 PrimitiveText textPrimitive(const TextLayoutInput& input) {
-    const TextBox box = layOutText(input);
     ShownText shown = shownText(input.text, input.height);
+    const TextBox box = layOutText(input, shown.width);
     const double length = box.right - box.left;
     const double stretch = shown.width > 0.0 ? length / shown.width : 1.0;
     std::transform(shown.starts.begin(), shown.starts.end(), shown.starts.begin(),

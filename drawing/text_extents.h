@@ -80,6 +80,8 @@ struct TextBox {
 [[nodiscard]] TextLayoutInput layoutInputOf(const AcDbText& text);
 [[nodiscard]] TextBox layOutText(const TextLayoutInput& input);
 [[nodiscard]] TextBox layOutText(const AcDbText& text);
+// The same, for a text whose width (before the width factor) is known.
+[[nodiscard]] TextBox layOutText(const TextLayoutInput& input, double width);
 
 // The text as a face draws it: its characters where the font puts them along its box (stretched
 // with the box of an aligned, fit or widened text).

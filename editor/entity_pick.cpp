@@ -135,7 +135,7 @@ AcDbObjectId pickEntity(const DrawingDatabase& drawing, const AcGePoint2d& point
              entity->ownerId() != drawing.paperSpaceId())) {
             continue;
         }
-        const double distance = boxDistanceToPrimitives(point, geometry.primitives(id));
+        const double distance = boxDistanceToPrimitives(point, geometry.primitives(*entity));
         if (distance < 0.0 || distance > pickBoxHalfSize) {
             continue;
         }

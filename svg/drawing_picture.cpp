@@ -16,7 +16,7 @@ Scene sceneOfDrawing(const DrawingDatabase& drawing) {
     const EntityGeometry geometry(drawing);
     Scene scene;
     drawing.forEachEntity(drawing.modelSpaceId(), [&](const AcDbEntity& entity) {
-        for (Primitive& primitive : geometry.primitives(entity.objectId())) {
+        for (Primitive& primitive : geometry.primitives(entity)) {
             scene.items.push_back({std::move(primitive.shape), aciColour(primitive.colorIndex)});
         }
     });
