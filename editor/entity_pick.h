@@ -3,9 +3,9 @@
 // the point; an entity is hit when it passes through the box. Among those hit, the nearest wins,
 // nearness being the half-size of the smallest such square that still touches the entity (the
 // "box distance"); on a tie the most recently created one wins. An entity counts by its
-// geometry (drawing/entity_geometry.h): paths by their segments and curves by their points, arcs
-// of both by chords no more than 5 degrees apart; points by themselves; texts by the box the
-// drawing lays them out in, turned with the text (a point inside the box touches it).
+// geometry (drawing/entity_geometry.h): paths by their segments, curves and the arcs of paths by
+// chords no more than 5 degrees apart, points by themselves, texts by the box the drawing lays
+// them out in, turned with the text (a point inside the box touches it).
 
 #include <array>
 #include <span>
