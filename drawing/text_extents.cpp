@@ -1,19 +1,76 @@
 #include "drawing/text_extents.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <utility>
+
+#include "drawing/text_extents_font.h"
+#include "drawing/utf8.h"
 
 namespace fennimar {
+namespace {
 
-std::size_t characterCount(std::string_view text) {
-    // Continuation bytes of UTF-8 are 10xxxxxx; every other byte starts a code point.
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-    }));
+// The sign a "%%x" code of a text shows, or nothing for any other letter.
+char32_t signOfCode(char letter) {
+    switch (std::tolower(static_cast<unsigned char>(letter))) {
+        case 'd':
+            return 0x00B0;  // degree
+        case 'p':
+            return 0x00B1;  // plus-minus
+        case 'c':
+            return 0x2300;  // diameter
+        default:
+            return 0;
+    }
 }
 
-double textAdvance(std::string_view text, double height) {
-    return static_cast<double>(characterCount(text)) * kCharacterAdvance * height;
+// Walks a text as the font draws it: visit(code, start) for each character shown, the start in
+// font units from the text's left end; gives the text's width in font units.
+template <class Visit>
+double walkText(std::string_view text, Visit&& visit) {
+    const StrokeFont font = standardFont();
+    const double replacementRight = font.glyphRight(kReplacementCharacter).value_or(0.0);
+    double pen = 0.0;
+    bool endsInGlyph = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t code = 0;
+        if (text.substr(i, 2) == "%%" && i + 2 < text.size() && signOfCode(text[i + 2]) != 0) {
+            code = signOfCode(text[i + 2]);
+            i += 3;
+        } else {
+            code = decodeUtf8(text, i);
+        }
+        visit(code, pen);
+        if (code == U' ') {
+            pen += font.wordSpacing;
+            endsInGlyph = false;
+        } else {
+            pen += font.glyphRight(code).value_or(replacementRight) + font.letterSpacing;
+            endsInGlyph = true;
+        }
+    }
+    return endsInGlyph ? pen - font.letterSpacing : pen;
+}
+
+}  // namespace
+
+ShownText shownText(std::string_view text, double height) {
+    const double scale = height / kFontCapHeight;
+    ShownText shown;
+    shown.starts.reserve(text.size());
+    shown.width = walkText(text,
+                           [&](char32_t code, double start) {
+                               appendUtf8(shown.characters, code);
+                               shown.starts.push_back(start * scale);
+                           }) *
+                  scale;
+    return shown;
+}
+
+double textWidth(std::string_view text, double height) {
+    return walkText(text, [](char32_t /*code*/, double /*start*/) {}) * height / kFontCapHeight;
 }
 
 AcGePoint3d TextBox::toDrawing(double alongBaseline, double up) const {
@@ -42,6 +99,10 @@ AcDbExtents TextBox::extents() const {
 }
 
 TextBox layOutText(const TextLayoutInput& input) {
+    return layOutText(input, textWidth(input.text, input.height));
+}
+
+TextBox layOutText(const TextLayoutInput& input, double width) {
     TextBox box;
     const bool fillsLine =
         input.horizontalMode == AcDb::kTextAlign || input.horizontalMode == AcDb::kTextFit;
@@ -61,20 +122,20 @@ TextBox layOutText(const TextLayoutInput& input) {
     }
     box.anchor = leftOnBaseline ? input.position : input.alignmentPoint;
 
-    const double advance = textAdvance(input.text, input.height);
+    width *= input.widthFactor;
     switch (input.horizontalMode) {
         case AcDb::kTextCenter:
         case AcDb::kTextMid:
-            box.left = -advance / 2.0;
+            box.left = -width / 2.0;
             break;
         case AcDb::kTextRight:
-            box.left = -advance;
+            box.left = -width;
             break;
         default:
             box.left = 0.0;
             break;
     }
-    box.right = box.left + advance;
+    box.right = box.left + width;
 
     switch (input.verticalMode) {
         case AcDb::kTextVertMid:
@@ -91,10 +152,27 @@ TextBox layOutText(const TextLayoutInput& input) {
     return box;
 }
 
+TextLayoutInput layoutInputOf(const AcDbText& text) {
+    return {text.textStringConst(), text.height(),   text.position(),
+            text.alignmentPoint(),  text.rotation(), text.horizontalMode(),
+            text.verticalMode()};
+}
+
 TextBox layOutText(const AcDbText& text) {
-    return layOutText(TextLayoutInput{text.textStringConst(), text.height(), text.position(),
-                                      text.alignmentPoint(), text.rotation(), text.horizontalMode(),
-                                      text.verticalMode()});
+    return layOutText(layoutInputOf(text));
+}
+
+PrimitiveText textPrimitive(const TextLayoutInput& input) {
+    ShownText shown = shownText(input.text, input.height);
+    const TextBox box = layOutText(input, shown.width);
+    const double length = box.right - box.left;
+    const double stretch = shown.width > 0.0 ? length / shown.width : 1.0;
+    std::transform(shown.starts.begin(), shown.starts.end(), shown.starts.begin(),
+                   [stretch](double start) { return start * stretch; });
+    const AcGePoint3d start = box.baselineStart();
+    return {std::move(shown.characters), std::move(shown.starts),
+            start.convert2d(),           box.rotation,
+            box.top - box.bottom,        length};
 }
 
 }  // namespace fennimar

@@ -1,11 +1,17 @@
 #pragma once
 // How our host lays out a single-line text, for its extents and for the picture.
 //
-// The character-width model:
-//   - Monospace: every character (every UTF-8 code point of the string as stored, control
-//     sequences such as "%%d" included) advances 0.6 × height. A monospace font such as
-//     DejaVu Sans Mono renders exactly so; the SVG picture draws texts in it.
-//   - The box of a text is its advance wide and spans from the baseline up to the height:
+// The character-width model is the font LibreCAD draws a drawing's texts with, its standard
+// stroke font (drawing/text_extents_font.h), so that what our host lays out by these extents
+// (the sag table's columns) keeps its room where the drawing is opened:
+//   - The string is drawn as the font draws it: "%%d", "%%p" and "%%c" (any case) show as the
+//     degree, plus-minus and diameter signs; every other character, "%" included, as it stands.
+//   - A character advances by its glyph's right edge and the letter spacing, a space by the word
+//     spacing, all scaled by height / cap height (the cap height of the font is the text's
+//     height). A character without a glyph is drawn, and advances, as U+FFFD.
+//   - A text's width runs from its left end to the right edge of its last glyph (the letter
+//     spacing after the last glyph is not part of it); a trailing space counts whole.
+//   - The box of a text is its width wide and spans from the baseline up to the height:
 //     there are no descenders.
 //   - The horizontal mode places the box along the baseline: left, the box starts at the
 //     anchor; center and middle, it is centred on the anchor; right, it ends at the anchor.
@@ -22,19 +28,24 @@
 // rotated by pi/2 has an x-extent of its height.
 
 #include <array>
-#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "drawing/geometry_primitives.h"
 #include "host/acdb.h"
 
 namespace fennimar {
 
-inline constexpr double kCharacterAdvance = 0.6;  // × the text height
+// A text as the font draws it, at a height.
+struct ShownText {
+    std::string characters;      // UTF-8, with the sign codes turned into their signs
+    std::vector<double> starts;  // where each character (code point) starts, from the left end
+    double width = 0.0;
+};
 
-// The number of characters of a text in the model: its UTF-8 code points.
-[[nodiscard]] std::size_t characterCount(std::string_view text);
-// The advance of a whole text of the given height.
-[[nodiscard]] double textAdvance(std::string_view text, double height);
+[[nodiscard]] ShownText shownText(std::string_view text, double height);
+[[nodiscard]] double textWidth(std::string_view text, double height);
 
 struct TextLayoutInput {
     std::string_view text;
@@ -44,6 +55,7 @@ struct TextLayoutInput {
     double rotation = 0.0;
     AcDb::TextHorzMode horizontalMode = AcDb::kTextLeft;
     AcDb::TextVertMode verticalMode = AcDb::kTextBase;
+    double widthFactor = 1.0;  // stretches the width along the baseline
 };
 
 // A text's box: in the text's own frame (x along the baseline, y up) relative to the anchor,
@@ -65,7 +77,14 @@ struct TextBox {
     [[nodiscard]] AcDbExtents extents() const;
 };
 
+[[nodiscard]] TextLayoutInput layoutInputOf(const AcDbText& text);
 [[nodiscard]] TextBox layOutText(const TextLayoutInput& input);
 [[nodiscard]] TextBox layOutText(const AcDbText& text);
+// The same, for a text whose width (before the width factor) is known.
+[[nodiscard]] TextBox layOutText(const TextLayoutInput& input, double width);
+
+// The text as a face draws it: its characters where the font puts them along its box (stretched
+// with the box of an aligned, fit or widened text).
+[[nodiscard]] PrimitiveText textPrimitive(const TextLayoutInput& input);
 
 }  // namespace fennimar

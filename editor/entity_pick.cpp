@@ -8,39 +8,27 @@
 #include <vector>
 
 #include "drawing/drawing_database.h"
-#include "drawing/text_extents.h"
+#include "drawing/entity_geometry.h"
 
 namespace fennimar {
 namespace {
 
 constexpr double kNoGeometry = -1.0;
-constexpr double kChordAngle = std::numbers::pi / 36.0;  // 5 degrees
 
-// The points of one polyline segment: its two ends, with the chords of an arc between them.
-void appendSegmentPoints(const AcGePoint2d& start, const AcGePoint2d& end, double bulge,
-                         std::vector<AcGePoint2d>& points) {
-    points.push_back(start);
-    const double chord = start.distanceTo(end);
-    if (bulge == 0.0 || chord == 0.0) {
-        return;
+// The box distance to the chain of `count` points that pointAt(i) gives, closed or not.
+template <class PointAt>
+double boxDistanceAlong(const AcGePoint2d& point, std::size_t count, bool closed, PointAt pointAt) {
+    if (count == 0) {
+        return kNoGeometry;
     }
-    // The arc turns through 4 atan(bulge); positive bulges turn counter-clockwise.
-    const double sweep = 4.0 * std::atan(bulge);
-    const double radius = chord / (2.0 * std::sin(std::fabs(sweep) / 2.0));
-    const double midX = (start.x + end.x) / 2.0;
-    const double midY = (start.y + end.y) / 2.0;
-    // Distance from the chord's middle to the centre, on the left for a positive bulge.
-    const double apothem = radius * std::cos(sweep / 2.0) * (sweep > 0.0 ? 1.0 : -1.0);
-    const double leftX = -(end.y - start.y) / chord;
-    const double leftY = (end.x - start.x) / chord;
-    const AcGePoint2d centre(midX + leftX * apothem, midY + leftY * apothem);
-    const double startAngle = std::atan2(start.y - centre.y, start.x - centre.x);
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kChordAngle)));
-    for (int piece = 1; piece < pieces; ++piece) {
-        const double angle = startAngle + sweep * piece / pieces;
-        points.emplace_back(centre.x + radius * std::cos(angle),
-                            centre.y + radius * std::sin(angle));
+    double best = boxDistanceToBox(point, pointAt(0), pointAt(0));
+    for (std::size_t i = 1; i < count; ++i) {
+        best = std::min(best, boxDistanceToSegment(point, pointAt(i - 1), pointAt(i)));
     }
+    if (closed && count > 1) {
+        best = std::min(best, boxDistanceToSegment(point, pointAt(count - 1), pointAt(0)));
+    }
+    return best;
 }
 
 }  // namespace
@@ -73,24 +61,8 @@ double boxDistanceToSegment(const AcGePoint2d& point, const AcGePoint2d& start,
     return best;
 }
 
-double boxDistanceToPolyline(const AcGePoint2d& point,
-                             std::span<const AcDbPolyline::Vertex> vertices, bool closed) {
-    if (vertices.empty()) {
-        return kNoGeometry;
-    }
-    std::vector<AcGePoint2d> points;
-    const std::size_t segments = closed ? vertices.size() : vertices.size() - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const AcDbPolyline::Vertex& from = vertices[i];
-        const AcDbPolyline::Vertex& to = vertices[(i + 1) % vertices.size()];
-        appendSegmentPoints(from.point, to.point, from.bulge, points);
-    }
-    points.push_back(closed ? vertices.front().point : vertices.back().point);
-    double best = boxDistanceToBox(point, points.front(), points.front());
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        best = std::min(best, boxDistanceToSegment(point, points[i - 1], points[i]));
-    }
-    return best;
+double boxDistanceToChain(const AcGePoint2d& point, std::span<const AcGePoint2d> chain) {
+    return boxDistanceAlong(point, chain.size(), false, [&](std::size_t i) { return chain[i]; });
 }
 
 double boxDistanceToBox(const AcGePoint2d& point, const AcGePoint2d& minimum,
@@ -118,24 +90,41 @@ double boxDistanceToQuadrilateral(const AcGePoint2d& point,
     return left == 4 || right == 4 ? 0.0 : best;
 }
 
-double boxDistanceToEntity(const AcGePoint2d& point, const AcDbEntity& entity) {
-    if (const auto* polyline = dynamic_cast<const AcDbPolyline*>(&entity)) {
-        return boxDistanceToPolyline(point, polyline->vertices(), polyline->isClosed());
+double boxDistanceToShape(const AcGePoint2d& point, const PrimitiveShape& shape) {
+    if (const auto* path = std::get_if<PrimitivePath>(&shape)) {
+        const bool straight = std::all_of(path->vertices.begin(), path->vertices.end(),
+                                          [](const PathVertex& v) { return v.bulge == 0.0; });
+        if (!straight) {
+            return boxDistanceToChain(point, pathPoints(*path));
+        }
+        // A cable's path as it stands, without a chain of points made from it.
+        return boxDistanceAlong(point, path->vertices.size(), path->closed,
+                                [&](std::size_t i) { return path->vertices[i].point; });
     }
-    if (const auto* text = dynamic_cast<const AcDbText*>(&entity)) {
-        const std::array<AcGePoint3d, 4> corners = layOutText(*text).corners();
-        return boxDistanceToQuadrilateral(point, {corners[0].convert2d(), corners[1].convert2d(),
-                                                  corners[2].convert2d(), corners[3].convert2d()});
+    if (const auto* curve = std::get_if<PrimitiveCurve>(&shape)) {
+        return boxDistanceToChain(point, curvePoints(*curve));
     }
-    AcDbExtents extents;
-    if (entity.getGeomExtents(extents) != Acad::eOk) {
-        return kNoGeometry;
+    if (const auto* dot = std::get_if<PrimitivePoint>(&shape)) {
+        return boxDistanceToBox(point, dot->position, dot->position);
     }
-    return boxDistanceToBox(point, extents.minPoint().convert2d(), extents.maxPoint().convert2d());
+    return boxDistanceToQuadrilateral(point, std::get<PrimitiveText>(shape).corners());
+}
+
+double boxDistanceToPrimitives(const AcGePoint2d& point, std::span<const Primitive> primitives) {
+    double best = kNoGeometry;
+    for (const Primitive& primitive : primitives) {
+        const double distance = boxDistanceToShape(point, primitive.shape);
+        // Not a number (a figure of points that are not) counts as no geometry.
+        if (distance >= 0.0 && (best < 0.0 || distance < best)) {
+            best = distance;
+        }
+    }
+    return best;
 }
 
 AcDbObjectId pickEntity(const DrawingDatabase& drawing, const AcGePoint2d& point,
                         double pickBoxHalfSize) {
+    const EntityGeometry geometry(drawing);
     AcDbObjectId best;
     double bestDistance = 0.0;
     // In creation order, so that a later entity at the same distance takes the place.
@@ -146,7 +135,7 @@ AcDbObjectId pickEntity(const DrawingDatabase& drawing, const AcGePoint2d& point
              entity->ownerId() != drawing.paperSpaceId())) {
             continue;
         }
-        const double distance = boxDistanceToEntity(point, *entity);
+        const double distance = boxDistanceToPrimitives(point, geometry.primitives(*entity));
         if (distance < 0.0 || distance > pickBoxHalfSize) {
             continue;
         }

@@ -1,8 +1,7 @@
 #pragma once
-// A picture of a drawing's model space as an SVG document: the cables (polylines) and texts our
-// host models, and the simple entities of other programs (LINE, CIRCLE) kept in the drawing. A
-// colour "by layer" takes the colour of the entity's layer; "by block" and layers without a colour
-// are drawn black.
+// A picture of a drawing's model space as an SVG document: every entity by its geometry
+// (drawing/entity_geometry.h), in its colour. A colour "by layer" takes the colour of the entity's
+// layer; "by block" outside a block and layers without a colour are drawn black.
 
 #include <filesystem>
 #include <string>

@@ -6,134 +6,42 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <variant>
+
+#include "drawing/utf8.h"
 
 namespace fennimar {
 namespace {
 
-// Longer side of the picture, in pixels.
-constexpr double kPictureSize = 1600.0;
-// Room around the drawing's extents, as a part of their larger side.
-constexpr double kMarginPart = 0.05;
 // Line width in pixels.
 constexpr double kStrokeWidth = 2.0;
-
-std::array<AcGePoint2d, 4> textCorners(const SceneText& text) {
-    const double c = std::cos(text.rotation);
-    const double s = std::sin(text.rotation);
-    const auto at = [&](double along, double up) {
-        return AcGePoint2d(text.baselineStart.x + along * c - up * s,
-                           text.baselineStart.y + along * s + up * c);
-    };
-    return {at(0.0, 0.0), at(text.length, 0.0), at(text.length, text.height), at(0.0, text.height)};
-}
+// The radius of a point's dot, in pixels.
+constexpr double kPointRadius = 2.5;
 
 bool finite(const AcGePoint2d& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one UTF-8 sequence at text[i]; gives the code point and advances i, or U+FFFD for a
-// byte that does not start a well-formed sequence (advancing by one byte).
-char32_t decodeUtf8(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1FU;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0FU;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07U;
-        minimum = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + static_cast<std::size_t>(length) > text.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + static_cast<std::size_t>(k));
-        if ((next & 0xC0U) != 0x80U) {
-            ++i;
-            return kReplacement;
+double smallestTextHeight(const Scene& scene) {
+    double smallest = 0.0;
+    for (const SceneItem& item : scene.items) {
+        const auto* text = std::get_if<PrimitiveText>(&item.shape);
+        if (text != nullptr && text->height > 0.0 && std::isfinite(text->height) &&
+            !text->characters.empty() && (smallest == 0.0 || text->height < smallest)) {
+            smallest = text->height;
         }
-        code = (code << 6U) | (next & 0x3FU);
     }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += static_cast<std::size_t>(length);
-    return code;
+    return smallest;
 }
 
 }  // namespace
 
-void Bounds::include(const AcGePoint2d& p) {
-    if (!finite(p)) {
-        return;
+PlaneExtents sceneExtents(const Scene& scene) {
+    PlaneExtents extents;
+    for (const SceneItem& item : scene.items) {
+        extents.include(item.shape);
     }
-    if (empty) {
-        minX = maxX = p.x;
-        minY = maxY = p.y;
-        empty = false;
-        return;
-    }
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-}
-
-Bounds sceneBounds(const Scene& scene) {
-    Bounds bounds;
-    for (const ScenePolyline& polyline : scene.polylines) {
-        for (const AcGePoint2d& p : polyline.points) {
-            bounds.include(p);
-        }
-    }
-    for (const SceneCircle& circle : scene.circles) {
-        bounds.include({circle.centre.x - circle.radius, circle.centre.y - circle.radius});
-        bounds.include({circle.centre.x + circle.radius, circle.centre.y + circle.radius});
-    }
-    for (const SceneText& text : scene.texts) {
-        for (const AcGePoint2d& corner : textCorners(text)) {
-            bounds.include(corner);
-        }
-    }
-    return bounds;
+    return extents;
 }
 
 std::string escapeXml(std::string_view text) {
@@ -161,7 +69,7 @@ std::string escapeXml(std::string_view text) {
             default:
                 if ((code < 0x20 && code != '\t' && code != '\n' && code != '\r') ||
                     code == 0xFFFE || code == 0xFFFF) {
-                    appendUtf8(out, kReplacement);
+                    appendUtf8(out, kReplacementCharacter);
                 } else {
                     appendUtf8(out, code);
                 }
@@ -190,21 +98,24 @@ std::string pictureNumber(double value) {
 }
 
 PictureFrame pictureFrame(const Scene& scene) {
-    Bounds bounds = sceneBounds(scene);
-    if (bounds.empty) {
-        bounds.include({0.0, 0.0});
-        bounds.include({1.0, 1.0});
+    PlaneExtents extents = sceneExtents(scene);
+    if (extents.empty) {
+        extents.include({0.0, 0.0});
+        extents.include({1.0, 1.0});
     }
-    const double larger = std::max({bounds.maxX - bounds.minX, bounds.maxY - bounds.minY, 1e-9});
-    const double margin = larger * kMarginPart;
+    const double width = extents.maxX - extents.minX;
+    const double height = extents.maxY - extents.minY;
+    const double larger = std::max({width, height, 1e-9});
+    const double fitted = (kFittedPictureSize - 2.0 * kPictureMargin) / larger;
+    const double smallestText = smallestTextHeight(scene);
+    const double readable = smallestText > 0.0 ? kSmallestTextPixels / smallestText : 0.0;
+    const double largest = (kLargestPictureSize - 2.0 * kPictureMargin) / larger;
     PictureFrame frame;
-    frame.left = bounds.minX - margin;
-    frame.top = bounds.maxY + margin;
-    const double width = bounds.maxX - bounds.minX + 2.0 * margin;
-    const double height = bounds.maxY - bounds.minY + 2.0 * margin;
-    frame.scale = kPictureSize / std::max(width, height);
-    frame.width = width * frame.scale;
-    frame.height = height * frame.scale;
+    frame.scale = std::min(std::max(fitted, readable), largest);
+    frame.left = extents.minX - kPictureMargin / frame.scale;
+    frame.top = extents.maxY + kPictureMargin / frame.scale;
+    frame.width = width * frame.scale + 2.0 * kPictureMargin;
+    frame.height = height * frame.scale + 2.0 * kPictureMargin;
     return frame;
 }
 
@@ -234,13 +145,160 @@ class StartTag {
     std::string& out_;
 };
 
+// The SVG path data of shapes in a frame.
+class PathData {
+  public:
+    explicit PathData(const PictureFrame& frame) : frame_(frame) {}
+
+    // Empty when the shape has no finite point to draw. A vertex that is not finite is left out,
+    // the segments beside it joined by a straight one.
+    std::string of(const PrimitivePath& path) {
+        data_.clear();
+        const PathVertex* previous = nullptr;
+        bool joinedStraight = false;
+        const auto segmentTo = [&](const AcGePoint2d& to) {
+            if (!joinedStraight && isArcSegment(previous->point, to, previous->bulge)) {
+                arcTo(bulgeArc(previous->point, to, previous->bulge), to);
+            } else {
+                data_ += " L";
+                point(to);
+            }
+        };
+        for (const PathVertex& vertex : path.vertices) {
+            if (!finite(vertex.point)) {
+                joinedStraight = true;
+                continue;
+            }
+            if (previous == nullptr) {
+                moveTo(vertex.point);
+            } else {
+                segmentTo(vertex.point);
+            }
+            previous = &vertex;
+            joinedStraight = false;
+        }
+        if (previous == nullptr) {
+            return {};
+        }
+        if (path.closed) {
+            const AcGePoint2d& first =
+                std::find_if(path.vertices.begin(), path.vertices.end(), [](const PathVertex& v) {
+                    return finite(v.point);
+                })->point;
+            joinedStraight = joinedStraight || !finite(path.vertices.front().point);
+            segmentTo(first);
+            data_ += " Z";
+        }
+        return data_;
+    }
+
+    std::string of(const PrimitiveCurve& curve) {
+        data_.clear();
+        const double end = std::min(curve.end, curve.start + 2.0 * std::numbers::pi);
+        if (!finite(curve.centre) || !finite(curve.atZero) || !finite(curve.atQuarter) ||
+            !std::isfinite(curve.start) || !(end > curve.start)) {
+            return {};
+        }
+        moveTo(curve.pointAt(curve.start));
+        if (curve.isWhole()) {
+            // A whole one in two halves: an arc's ends cannot meet.
+            const double half = curve.start + std::numbers::pi;
+            arcTo(PrimitiveCurve{curve.centre, curve.atZero, curve.atQuarter, curve.start, half},
+                  curve.pointAt(half));
+            arcTo(PrimitiveCurve{curve.centre, curve.atZero, curve.atQuarter, half, end},
+                  curve.pointAt(curve.start));
+        } else {
+            arcTo(curve, curve.pointAt(end));
+        }
+        return data_;
+    }
+
+  private:
+    void point(const AcGePoint2d& p) {
+        data_ += pictureNumber(frame_.x(p.x));
+        data_ += ',';
+        data_ += pictureNumber(frame_.y(p.y));
+    }
+    void moveTo(const AcGePoint2d& p) {
+        data_ += 'M';
+        point(p);
+    }
+    // An elliptical arc to `to`: its radii and turn from the two semi-diameters on the page.
+    void arcTo(const PrimitiveCurve& curve, const AcGePoint2d& to) {
+        // The page's semi-diameters u and v (y down) as the columns of M = [a b; c d]; M is a turn
+        // by phi, the scales sx and sy along the page's axes, and a turn: its ellipse's radii are
+        // |sx| and |sy|, its major axis at phi.
+        const double a = (curve.atZero.x - curve.centre.x) * frame_.scale;
+        const double c = -(curve.atZero.y - curve.centre.y) * frame_.scale;
+        const double b = (curve.atQuarter.x - curve.centre.x) * frame_.scale;
+        const double d = -(curve.atQuarter.y - curve.centre.y) * frame_.scale;
+        const double e = (a + d) / 2.0;
+        const double f = (a - d) / 2.0;
+        const double g = (c + b) / 2.0;
+        const double h = (c - b) / 2.0;
+        const double q = std::hypot(e, h);
+        const double r = std::hypot(f, g);
+        const double phi = (std::atan2(g, f) + std::atan2(h, e)) / 2.0;
+        // Along the parameter the arc turns as u turns to v: on the page's y-down axes, a
+        // positive turn is SVG's sweep 1.
+        const bool sweep = a * d - b * c > 0.0;
+        const bool large = curve.end - curve.start > std::numbers::pi;
+        data_ += " A";
+        data_ += pictureNumber(q + r);
+        data_ += ',';
+        data_ += pictureNumber(std::fabs(q - r));
+        data_ += ' ';
+        data_ += pictureNumber(phi * 180.0 / std::numbers::pi);
+        data_ += large ? " 1" : " 0";
+        data_ += sweep ? " 1 " : " 0 ";
+        point(to);
+    }
+
+    const PictureFrame& frame_;
+    std::string data_;
+};
+
+void renderText(const PrimitiveText& text, Rgb colour, const PictureFrame& frame,
+                std::string& svg) {
+    if (text.characters.empty() || !finite(text.baselineStart) || !(text.height > 0.0) ||
+        !std::isfinite(text.height)) {
+        return;
+    }
+    const double left = frame.x(text.baselineStart.x);
+    const std::string y = pictureNumber(frame.y(text.baselineStart.y));
+    // Each character at its own place along the baseline, as the text extents lay it out.
+    std::string xs;
+    for (const double start : text.starts) {
+        if (!xs.empty()) {
+            xs += ' ';
+        }
+        xs += pictureNumber(left + start * frame.scale);
+    }
+    StartTag tag(svg, "text");
+    tag("x", xs)("y", y)("font-size", pictureNumber(text.height * frame.scale));
+    const double degrees = text.rotation * 180.0 / std::numbers::pi;
+    if (std::isfinite(degrees) && std::fabs(degrees) > 1e-9) {
+        // Counter-clockwise in the drawing is a negative angle with y pointing down.
+        std::string turn = "rotate(";
+        turn.append(pictureNumber(-degrees))
+            .append(" ")
+            .append(pictureNumber(left))
+            .append(" ")
+            .append(y)
+            .append(")");
+        tag("transform", turn);
+    }
+    tag("fill", hexColour(colour)).content();
+    svg += escapeXml(text.characters);
+    svg += "</text>\n";
+}
+
 }  // namespace
 
 std::string renderSvg(const Scene& scene) {
     const PictureFrame frame = pictureFrame(scene);
-    const auto number = pictureNumber;
-    const std::string width = number(frame.width);
-    const std::string height = number(frame.height);
+    const std::string width = pictureNumber(frame.width);
+    const std::string height = pictureNumber(frame.height);
 
     std::string svg = R"(<?xml version="1.0" encoding="UTF-8"?>)"
                       "\n";
@@ -251,66 +309,37 @@ std::string renderSvg(const Scene& scene) {
     StartTag(svg, "rect")("x", "0")("y", "0")("width", width)("height", height)("fill", "#ffffff")
         .empty();
 
-    StartTag(svg, "g")("fill", "none")("stroke-width", number(kStrokeWidth))(
+    StartTag(svg, "g")("fill", "none")("stroke-width", pictureNumber(kStrokeWidth))(
         "stroke-linejoin", "round")("stroke-linecap", "round")
         .content();
     svg += '\n';
-    for (const ScenePolyline& polyline : scene.polylines) {
-        std::string points;
-        for (const AcGePoint2d& p : polyline.points) {
-            if (!finite(p)) {
-                continue;
+    PathData paths(frame);
+    for (const SceneItem& item : scene.items) {
+        std::string data;
+        if (const auto* path = std::get_if<PrimitivePath>(&item.shape)) {
+            data = paths.of(*path);
+        } else if (const auto* curve = std::get_if<PrimitiveCurve>(&item.shape)) {
+            data = paths.of(*curve);
+        } else if (const auto* point = std::get_if<PrimitivePoint>(&item.shape)) {
+            if (finite(point->position)) {
+                StartTag(svg, "circle")("cx", pictureNumber(frame.x(point->position.x)))(
+                    "cy", pictureNumber(frame.y(point->position.y)))(
+                    "r", pictureNumber(kPointRadius))("fill", hexColour(item.colour))
+                    .empty();
             }
-            if (!points.empty()) {
-                points += ' ';
-            }
-            points += number(frame.x(p.x));
-            points += ',';
-            points += number(frame.y(p.y));
         }
-        if (points.empty()) {
-            continue;
+        if (!data.empty()) {
+            StartTag(svg, "path")("d", data)("stroke", hexColour(item.colour)).empty();
         }
-        StartTag(svg, polyline.closed ? "polygon" : "polyline")("points", points)(
-            "stroke", hexColour(polyline.colour))
-            .empty();
-    }
-    for (const SceneCircle& circle : scene.circles) {
-        if (!finite(circle.centre) || !(circle.radius > 0.0)) {
-            continue;
-        }
-        StartTag(svg, "circle")("cx", number(frame.x(circle.centre.x)))(
-            "cy", number(frame.y(circle.centre.y)))("r", number(circle.radius * frame.scale))(
-            "stroke", hexColour(circle.colour))
-            .empty();
     }
     svg += "</g>\n";
 
-    StartTag(svg, "g")("font-family", "DejaVu Sans Mono, monospace")("xml:space", "preserve")
-        .content();
+    StartTag(svg, "g")("font-family", "DejaVu Sans, sans-serif")("xml:space", "preserve").content();
     svg += '\n';
-    for (const SceneText& text : scene.texts) {
-        if (text.text.empty() || !finite(text.baselineStart) || !(text.height > 0.0)) {
-            continue;
+    for (const SceneItem& item : scene.items) {
+        if (const auto* text = std::get_if<PrimitiveText>(&item.shape)) {
+            renderText(*text, item.colour, frame, svg);
         }
-        const std::string x = number(frame.x(text.baselineStart.x));
-        const std::string y = number(frame.y(text.baselineStart.y));
-        StartTag tag(svg, "text");
-        tag("x", x)("y", y)("font-size", number(text.height * frame.scale));
-        if (text.length > 0.0) {
-            tag("textLength", number(text.length * frame.scale))("lengthAdjust",
-                                                                 "spacingAndGlyphs");
-        }
-        const double degrees = text.rotation * 180.0 / std::numbers::pi;
-        if (std::isfinite(degrees) && std::fabs(degrees) > 1e-9) {
-            // Counter-clockwise in the drawing is a negative angle with y pointing down.
-            std::string turn = "rotate(";
-            turn.append(number(-degrees)).append(" ").append(x).append(" ").append(y).append(")");
-            tag("transform", turn);
-        }
-        tag("fill", hexColour(text.colour)).content();
-        svg += escapeXml(text.text);
-        svg += "</text>\n";
     }
     svg += "</g>\n</svg>\n";
     return svg;

@@ -1,62 +1,43 @@
 #pragma once
-// What a picture of a drawing shows, in drawing units (y up): lines, circles, polylines and texts,
-// each with its colour resolved. renderSvg turns it into an SVG document.
+// What a picture of a drawing shows: the primitives of its entities (drawing/entity_geometry.h),
+// in drawing units (y up), each with its colour resolved. renderSvg turns it into an SVG
+// document.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "host/acge.h"
+#include "drawing/geometry_primitives.h"
 #include "svg/aci_colour.h"
 
 namespace fennimar {
 
-struct ScenePolyline {
-    std::vector<AcGePoint2d> points;
-    bool closed = false;
-    Rgb colour;
-};
-
-struct SceneCircle {
-    AcGePoint2d centre;
-    double radius = 0.0;
-    Rgb colour;
-};
-
-// A single-line text, laid out already: the left end of its baseline, its height, its length
-// along the baseline and its rotation (radians, counter-clockwise) about that point.
-struct SceneText {
-    std::string text;
-    AcGePoint2d baselineStart;
-    double height = 0.0;
-    double length = 0.0;
-    double rotation = 0.0;
+struct SceneItem {
+    PrimitiveShape shape;
     Rgb colour;
 };
 
 struct Scene {
-    std::vector<ScenePolyline> polylines;  // lines are polylines of two points
-    std::vector<SceneCircle> circles;
-    std::vector<SceneText> texts;
-};
-
-struct Bounds {
-    double minX = 0.0;
-    double minY = 0.0;
-    double maxX = 0.0;
-    double maxY = 0.0;
-    bool empty = true;
-
-    void include(const AcGePoint2d& point);
+    std::vector<SceneItem> items;
 };
 
 // The extents of everything in the scene (texts by the four corners of their boxes).
-[[nodiscard]] Bounds sceneBounds(const Scene& scene);
+[[nodiscard]] PlaneExtents sceneExtents(const Scene& scene);
 
-// How the drawing maps onto the picture: the scene's extents with a margin of 5 % of their
-// larger side all round, scaled uniformly so that the larger side of the picture is 1600
-// pixels, the y axis turned to point down as SVG has it. The picture's own units are these
-// pixels: fonts are drawn at their size on the page, which renderers hint well, rather than at
-// a tenth of a unit scaled up.
+// How the drawing maps onto the picture, uniformly scaled, the y axis turned to point down as
+// SVG has it, with a margin of kPictureMargin pixels all round the scene's extents. The scale is
+// the larger of:
+//   - the one that makes the larger side of the picture kFittedPictureSize pixels;
+//   - the one that draws the scene's smallest text kSmallestTextPixels high,
+// but no more than makes the larger side kLargestPictureSize pixels (where common viewers and
+// rasterisers stop). So a small drawing fills a picture of the usual size, and a long line grows
+// with its length until the bound. The picture's own units are these pixels: fonts are drawn at
+// their size on the page, which renderers hint well.
+inline constexpr double kFittedPictureSize = 1600.0;
+inline constexpr double kSmallestTextPixels = 9.0;
+inline constexpr double kLargestPictureSize = 32000.0;
+inline constexpr double kPictureMargin = 40.0;
+
 struct PictureFrame {
     double left = 0.0;   // drawing x at the picture's left edge
     double top = 0.0;    // drawing y at its top edge
@@ -70,9 +51,9 @@ struct PictureFrame {
 
 [[nodiscard]] PictureFrame pictureFrame(const Scene& scene);
 
-// An SVG document in that frame: white background, the polylines and circles stroked, texts in
-// "DejaVu Sans Mono" of a font size of their height, stretched to their length (both scaled
-// like everything else) and turned about the left end of their baseline.
+// An SVG document in that frame: white background, paths and curves stroked (arcs as arcs),
+// points as dots, texts of a font size of their height with each character at the place the
+// text extents give it, turned about the left end of their baseline.
 [[nodiscard]] std::string renderSvg(const Scene& scene);
 
 // Numbers as the picture writes them: at most three decimals, no trailing zeros.

@@ -27,9 +27,12 @@ void expectBox(const AcDbExtents& extents, const Box& expected) {
     EXPECT_NEAR(extents.maxPoint().y, expected.maxY, kTolerance);
 }
 
-TEST(TextExtents, FollowTheMonospaceModelForEveryModeAndRotation) {
-    // "ABCD" of height 1 is 2.4 wide. The position (10, 20) and the alignment point (30, 40)
-    // differ, so a case anchored at the wrong one shows.
+TEST(TextExtents, FollowTheModelForEveryModeAndRotation) {
+    // "0000" of height 9 (one drawing unit a font unit) is 4 zeros 4 wide with 3 between them:
+    // 25 wide. The position (10, 20) and the alignment point (30, 40) differ, so a case anchored
+    // at the wrong one shows.
+    constexpr double w = 25.0;
+    constexpr double h = 9.0;
     struct Case {
         const char* name;
         AcDb::TextHorzMode horizontal;
@@ -38,45 +41,65 @@ TEST(TextExtents, FollowTheMonospaceModelForEveryModeAndRotation) {
         Box expected;
     };
     const std::vector<Case> cases = {
-        {"left baseline", AcDb::kTextLeft, AcDb::kTextBase, 0.0, {10.0, 20.0, 12.4, 21.0}},
-        {"left bottom", AcDb::kTextLeft, AcDb::kTextBottom, 0.0, {30.0, 40.0, 32.4, 41.0}},
-        {"left middle", AcDb::kTextLeft, AcDb::kTextVertMid, 0.0, {30.0, 39.5, 32.4, 40.5}},
-        {"left top", AcDb::kTextLeft, AcDb::kTextTop, 0.0, {30.0, 39.0, 32.4, 40.0}},
-        {"center baseline", AcDb::kTextCenter, AcDb::kTextBase, 0.0, {28.8, 40.0, 31.2, 41.0}},
-        {"middle baseline", AcDb::kTextMid, AcDb::kTextBase, 0.0, {28.8, 40.0, 31.2, 41.0}},
-        {"right baseline", AcDb::kTextRight, AcDb::kTextBase, 0.0, {27.6, 40.0, 30.0, 41.0}},
-        {"right middle", AcDb::kTextRight, AcDb::kTextVertMid, 0.0, {27.6, 39.5, 30.0, 40.5}},
-        {"right top", AcDb::kTextRight, AcDb::kTextTop, 0.0, {27.6, 39.0, 30.0, 40.0}},
+        {"left baseline", AcDb::kTextLeft, AcDb::kTextBase, 0.0, {10.0, 20.0, 10.0 + w, 20.0 + h}},
+        {"left bottom", AcDb::kTextLeft, AcDb::kTextBottom, 0.0, {30.0, 40.0, 30.0 + w, 40.0 + h}},
+        {"left middle",
+         AcDb::kTextLeft,
+         AcDb::kTextVertMid,
+         0.0,
+         {30.0, 40.0 - h / 2, 30.0 + w, 40.0 + h / 2}},
+        {"left top", AcDb::kTextLeft, AcDb::kTextTop, 0.0, {30.0, 40.0 - h, 30.0 + w, 40.0}},
+        {"center baseline",
+         AcDb::kTextCenter,
+         AcDb::kTextBase,
+         0.0,
+         {30.0 - w / 2, 40.0, 30.0 + w / 2, 40.0 + h}},
+        {"middle baseline",
+         AcDb::kTextMid,
+         AcDb::kTextBase,
+         0.0,
+         {30.0 - w / 2, 40.0, 30.0 + w / 2, 40.0 + h}},
+        {"right baseline",
+         AcDb::kTextRight,
+         AcDb::kTextBase,
+         0.0,
+         {30.0 - w, 40.0, 30.0, 40.0 + h}},
+        {"right middle",
+         AcDb::kTextRight,
+         AcDb::kTextVertMid,
+         0.0,
+         {30.0 - w, 40.0 - h / 2, 30.0, 40.0 + h / 2}},
+        {"right top", AcDb::kTextRight, AcDb::kTextTop, 0.0, {30.0 - w, 40.0 - h, 30.0, 40.0}},
         // Quarter turn: the box stands up, its x-extent is the height.
         {"left baseline, pi/2",
          AcDb::kTextLeft,
          AcDb::kTextBase,
          kQuarterTurn,
-         {9.0, 20.0, 10.0, 22.4}},
+         {10.0 - h, 20.0, 10.0, 20.0 + w}},
         {"right baseline, pi/2",
          AcDb::kTextRight,
          AcDb::kTextBase,
          kQuarterTurn,
-         {29.0, 37.6, 30.0, 40.0}},
+         {30.0 - h, 40.0 - w, 30.0, 40.0}},
         {"left middle, pi/2",
          AcDb::kTextLeft,
          AcDb::kTextVertMid,
          kQuarterTurn,
-         {29.5, 40.0, 30.5, 42.4}},
+         {30.0 - h / 2, 40.0, 30.0 + h / 2, 40.0 + w}},
         {"left baseline, 3pi/2",
          AcDb::kTextLeft,
          AcDb::kTextBase,
          3.0 * kQuarterTurn,
-         {10.0, 17.6, 11.0, 20.0}},
+         {10.0, 20.0 - w, 10.0 + h, 20.0}},
         {"right top, 3pi/2",
          AcDb::kTextRight,
          AcDb::kTextTop,
          3.0 * kQuarterTurn,
-         {29.0, 40.0, 30.0, 42.4}},
+         {30.0 - h, 40.0, 30.0, 40.0 + w}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AcDbText text(AcGePoint3d(10.0, 20.0, 0.0), "ABCD", AcDbObjectId::kNull, 1.0, c.rotation);
+        AcDbText text(AcGePoint3d(10.0, 20.0, 0.0), "0000", AcDbObjectId::kNull, h, c.rotation);
         ASSERT_EQ(text.setHorizontalMode(c.horizontal), Acad::eOk);
         ASSERT_EQ(text.setVerticalMode(c.vertical), Acad::eOk);
         ASSERT_EQ(text.setAlignmentPoint(AcGePoint3d(30.0, 40.0, 0.0)), Acad::eOk);
@@ -86,18 +109,47 @@ TEST(TextExtents, FollowTheMonospaceModelForEveryModeAndRotation) {
     }
 }
 
-TEST(TextExtents, WidthCountsCharactersNotBytes) {
+TEST(TextExtents, WidthsFollowTheFontsGlyphsAndSpacing) {
+    // At height 9 a font unit is a drawing unit. Glyph right edges: "0" 4, "1" 2, "5" and "9" 4,
+    // the degree sign 3, "%" 8, "u" 4, "i" 0 (a stroke at x = 0), U+FFFD 2; the letter spacing
+    // is 3, a space 6.75.
     struct Case {
         const char* text;
-        std::size_t characters;
+        double width;
+        const char* shown;
     };
     const std::vector<Case> cases = {
-        {"", 0}, {"59", 2}, {"%%d", 3}, {"59\xC2\xB0", 3}, {"Sag table", 9}};
+        {"", 0.0, ""},
+        {"0", 4.0, "0"},
+        {"00", 11.0, "00"},
+        {"1", 2.0, "1"},
+        {"i", 0.0, "i"},
+        {"0 0", 17.75, "0 0"},
+        {"0 ", 13.75, "0 "},  // a trailing space counts whole
+        {" 0", 10.75, " 0"},
+        {"59\xC2\xB0", 17.0, "59\xC2\xB0"},
+        {"59%%d", 17.0, "59\xC2\xB0"},  // the degree code is the degree sign
+        {"%%P1", 9.0,
+         "\xC2\xB1"
+         "1"},                                  // plus-minus: the "+" glyph, 4
+        {"%%c", 6.0, "\xE2\x8C\x80"},           // the diameter sign
+        {"%%u0", 33.0, "%%u0"},                 // other codes are drawn as they stand
+        {"\xE4\xB8\xAD", 2.0, "\xE4\xB8\xAD"},  // no glyph: drawn as U+FFFD
+        {"\xFF", 2.0, "\xEF\xBF\xBD"},          // not UTF-8
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(characterCount(c.text), c.characters);
-        EXPECT_NEAR(textAdvance(c.text, 0.1), 0.06 * static_cast<double>(c.characters), kTolerance);
+        EXPECT_NEAR(textWidth(c.text, 9.0), c.width, kTolerance);
+        EXPECT_NEAR(textWidth(c.text, 0.9), c.width / 10.0, kTolerance);
+        EXPECT_EQ(shownText(c.text, 9.0).characters, c.shown);
     }
+}
+
+TEST(TextExtents, EachCharacterStartsWhereThePenStands) {
+    const ShownText shown = shownText("1 0%%d", 9.0);
+    EXPECT_EQ(shown.characters, "1 0\xC2\xB0");
+    EXPECT_EQ(shown.starts, (std::vector<double>{0.0, 5.0, 11.75, 18.75}));
+    EXPECT_NEAR(shown.width, 21.75, kTolerance);
 }
 
 TEST(TextExtents, AlignedTextSpansFromPositionToAlignmentPoint) {
@@ -113,13 +165,29 @@ TEST(TextExtents, AlignedTextSpansFromPositionToAlignmentPoint) {
 }
 
 TEST(TextExtents, BaselineStartIsWhereTheFontBeginsDrawing) {
-    AcDbText text(AcGePoint3d(), "ABCD", AcDbObjectId::kNull, 2.0);
+    AcDbText text(AcGePoint3d(), "0000", AcDbObjectId::kNull, 18.0);
     ASSERT_EQ(text.setHorizontalMode(AcDb::kTextRight), Acad::eOk);
     ASSERT_EQ(text.setVerticalMode(AcDb::kTextTop), Acad::eOk);
-    ASSERT_EQ(text.setAlignmentPoint(AcGePoint3d(10.0, 10.0, 0.0)), Acad::eOk);
+    ASSERT_EQ(text.setAlignmentPoint(AcGePoint3d(100.0, 100.0, 0.0)), Acad::eOk);
     const AcGePoint3d start = layOutText(text).baselineStart();
-    EXPECT_NEAR(start.x, 10.0 - 4.8, kTolerance);
-    EXPECT_NEAR(start.y, 8.0, kTolerance);
+    EXPECT_NEAR(start.x, 100.0 - 50.0, kTolerance);
+    EXPECT_NEAR(start.y, 82.0, kTolerance);
+}
+
+TEST(TextPrimitive, StretchesItsCharactersWithTheBox) {
+    // Twice as wide, and an aligned text across 10 units whatever its own width.
+    TextLayoutInput wide{"1 0", 9.0, {}, {}, 0.0, AcDb::kTextLeft, AcDb::kTextBase, 2.0};
+    const PrimitiveText widened = textPrimitive(wide);
+    EXPECT_EQ(widened.starts, (std::vector<double>{0.0, 10.0, 23.5}));
+    EXPECT_NEAR(widened.length, 31.5, kTolerance);
+    EXPECT_NEAR(widened.height, 9.0, kTolerance);
+
+    TextLayoutInput aligned{"00", 9.0, {0.0, 0.0, 0.0}, {0.0, 22.0, 0.0}, 0.0, AcDb::kTextAlign};
+    const PrimitiveText along = textPrimitive(aligned);
+    EXPECT_EQ(along.starts, (std::vector<double>{0.0, 14.0}));
+    EXPECT_NEAR(along.rotation, kQuarterTurn, kTolerance);
+    EXPECT_NEAR(along.corners()[2].x, -9.0, kTolerance);
+    EXPECT_NEAR(along.corners()[2].y, 22.0, kTolerance);
 }
 
 TEST(TextSetters, RefuseValuesOutsideTheirRange) {

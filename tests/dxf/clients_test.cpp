@@ -178,8 +178,8 @@ TEST(DxfClients, LibreCadDrawsOurDrawing) {
     const fs::path pdf = folder / "line.pdf";
     std::string output;
     const int status =
-        run("HOME=" + quoted(folder) + " timeout 180 xvfb-run -a librecad dxf2pdf -a -o " +
-                quoted(pdf) + " " + quoted(dxf),
+        run("HOME=" + quoted(folder) + " timeout 180 xvfb-run -a librecad dxf2pdf -a -t " +
+                quoted(folder) + " " + quoted(dxf),
             output);
     ASSERT_EQ(status, 0) << output;
     ASSERT_TRUE(fs::exists(pdf)) << output;

@@ -3,7 +3,10 @@ line types, text styles, lines, circles, arcs, an old-style polyline, a block wi
 definitions and inserts carrying attributes, texts, a lightweight polyline with bulges and a
 constant width, and xrecords of its own in the root dictionary.
 
-Usage: ezdxf_make_drawing.py OUT
+With --every-kind, also the kinds a profile drawing brings beside these (an ellipse, a point, an
+insert scaled and turned), after everything else, so that the rest keeps its handles.
+
+Usage: ezdxf_make_drawing.py OUT [--every-kind]
 """
 
 import sys
@@ -41,6 +44,10 @@ def main():
     record.reset([(1, "kept as it was"), (40, 3.25), (10, (1.0, 2.0, 3.0)), (70, 7)])
     flat = doc.rootdict.add_xrecord("FENNIMAR_FLAT")
     flat.reset([(1, "a flat point"), (10, (4.0, 5.0))])
+    if "--every-kind" in sys.argv[2:]:
+        msp.add_point((20, 5))
+        msp.add_ellipse((25, 5), major_axis=(3, 0), ratio=0.5)
+        msp.add_blockref("POLE", (30.0, 0.0), dxfattribs={"xscale": 2, "yscale": 2, "rotation": 90})
     doc.saveas(sys.argv[1])
 
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "drawing/drawing_database.h"
+#include "drawing/foreign_content.h"
 #include "tests/editor/drawing_builder.h"
 
 namespace fennimar {
@@ -52,19 +54,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, SegmentDistance,
                                          SegmentCase{{1, 1}, {3, 3}, {3, 3}},    // a point
                                          SegmentCase{{-4, 2.5}, {-1, 1}, {2, -5}}));
 
-TEST(PolylineDistance, FollowsTheArcOfABulge) {
+TEST(ShapeDistance, APathFollowsTheArcOfABulge) {
     // A half circle of radius 1 from (-1, 0) to (1, 0), counter-clockwise: through (0, -1).
-    const AcDbPolyline::Vertex arc[] = {{{-1, 0}, 1.0}, {{1, 0}, 0.0}};
-    EXPECT_NEAR(boxDistanceToPolyline({0, -1.02}, arc, false), 0.02, 1e-3);
-    EXPECT_GT(boxDistanceToPolyline({0, 0.02}, arc, false), 0.5) << "the chord is not drawn";
-    const AcDbPolyline::Vertex straight[] = {{{-1, 0}, 0.0}, {{1, 0}, 0.0}};
-    EXPECT_NEAR(boxDistanceToPolyline({0, 0.02}, straight, false), 0.02, 1e-12);
+    const PrimitivePath arc{{{{-1, 0}, 1.0}, {{1, 0}, 0.0}}, false};
+    EXPECT_NEAR(boxDistanceToShape({0, -1.02}, arc), 0.02, 1e-3);
+    EXPECT_GT(boxDistanceToShape({0, 0.02}, arc), 0.5) << "the chord is not drawn";
+    const PrimitivePath straight{{{{-1, 0}, 0.0}, {{1, 0}, 0.0}}, false};
+    EXPECT_NEAR(boxDistanceToShape({0, 0.02}, straight), 0.02, 1e-12);
 }
 
-TEST(PolylineDistance, AClosedPolylineHasItsClosingSegment) {
-    const AcDbPolyline::Vertex square[] = {{{0, 0}}, {{4, 0}}, {{4, 4}}, {{0, 4}}};
-    EXPECT_NEAR(boxDistanceToPolyline({0.03, 2}, square, true), 0.03, 1e-12);
-    EXPECT_NEAR(boxDistanceToPolyline({0.03, 2}, square, false), 2.0, 1e-12);
+TEST(ShapeDistance, AClosedPathHasItsClosingSegment) {
+    PrimitivePath square{{{{0, 0}}, {{4, 0}}, {{4, 4}}, {{0, 4}}}, true};
+    EXPECT_NEAR(boxDistanceToShape({0.03, 2}, square), 0.03, 1e-12);
+    square.closed = false;
+    EXPECT_NEAR(boxDistanceToShape({0.03, 2}, square), 2.0, 1e-12);
+}
+
+TEST(ShapeDistance, CurvesPointsAndTextsCountByTheirOwnFigure) {
+    // An arc of radius 2 about the origin, a quarter from (2, 0) to (0, 2); an ellipse twice as
+    // wide as high; a point; a text box 2 long and 1 high turned upright at (10, 0).
+    const PrimitiveCurve arc{{0, 0}, {2, 0}, {0, 2}, 0.0, std::numbers::pi / 2};
+    EXPECT_NEAR(boxDistanceToShape({1.42, 1.42}, arc), 0.0058, 1e-3);
+    EXPECT_NEAR(boxDistanceToShape({-2.0, 0.0}, arc), 2.0, 1e-9) << "the rest of the circle";
+    const PrimitiveCurve ellipse{{0, 0}, {4, 0}, {0, 2}, 0.0, 2 * std::numbers::pi};
+    EXPECT_NEAR(boxDistanceToShape({0.0, -2.03}, ellipse), 0.03, 1e-3);
+    EXPECT_NEAR(boxDistanceToShape({2.0, 2.5}, PrimitivePoint{{2.1, 2.0}}), 0.5, 1e-12);
+    const PrimitiveText text{"ab", {0, 1}, {10, 0}, std::numbers::pi / 2, 1.0, 2.0};
+    EXPECT_EQ(boxDistanceToShape({9.5, 1.0}, text), 0.0);
+    EXPECT_NEAR(boxDistanceToShape({10.2, 1.0}, text), 0.2, 1e-12);
 }
 
 TEST(QuadrilateralDistance, IsZeroInsideATurnedBox) {
@@ -107,11 +124,34 @@ TEST_F(Picking, ErasedEntitiesAreNotPickedAndPaperSpaceIs) {
 }
 
 TEST_F(Picking, ATurnedTextIsPickedByItsTurnedBox) {
-    // "Load" of height 1 turned by 90 degrees: 1 wide, 2.4 high, left of its position.
-    const AcDbObjectId label = addText(drawing_, {10, 0, 0}, "Load", 1.0, std::numbers::pi / 2);
-    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.0}, 0.05), label);
-    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.5}, 0.05), AcDbObjectId::kNull);
+    // "0000" of height 0.9 turned by 90 degrees: 0.9 wide, 2.5 high, left of its position.
+    const AcDbObjectId label = addText(drawing_, {10, 0, 0}, "0000", 0.9, std::numbers::pi / 2);
+    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.4}, 0.05), label);
+    EXPECT_EQ(pickEntity(drawing_, {9.5, 2.6}, 0.05), AcDbObjectId::kNull);
     EXPECT_EQ(pickEntity(drawing_, {10.5, 1.0}, 0.05), AcDbObjectId::kNull);
+}
+
+TEST_F(Picking, EntitiesOfOtherProgramsArePickedByTheirGeometry) {
+    // A circle, and an insert of a block holding a line: picked on the circle's curve and on the
+    // placed line, not at the circle's centre nor where the line stands in the block.
+    const AcDbObjectId ring = testing_drawing::append(
+        drawing_,
+        std::make_unique<ForeignEntity>("CIRCLE", RawTags{{10, "0"}, {20, "0"}, {40, "1"}}));
+    AcDbObjectId record;
+    std::unique_ptr<AcDbObject> block = DrawingDatabase::newBlockTableRecord("TICK");
+    ASSERT_EQ(drawing_.addObject(block, AcDbHandle(), drawing_.blockTableId(), record), Acad::eOk);
+    std::unique_ptr<AcDbObject> line = std::make_unique<ForeignEntity>(
+        "LINE", RawTags{{10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
+    AcDbObjectId inBlock;
+    ASSERT_EQ(drawing_.addObject(line, AcDbHandle(), record, inBlock), Acad::eOk);
+    const AcDbObjectId insert = testing_drawing::append(
+        drawing_, std::make_unique<ForeignEntity>(
+                      "INSERT", RawTags{{2, "TICK"}, {10, "5"}, {20, "5"}, {50, "90"}}));
+    EXPECT_EQ(pickEntity(drawing_, {0.0, 1.02}, 0.05), ring);
+    EXPECT_EQ(pickEntity(drawing_, {0.0, 0.0}, 0.05), AcDbObjectId::kNull);
+    EXPECT_EQ(pickEntity(drawing_, {5.02, 5.5}, 0.05), insert);
+    EXPECT_EQ(pickEntity(drawing_, {0.5, 0.0}, 0.05), AcDbObjectId::kNull)
+        << "the block's own line is not in model space";
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST_F(TextLabelTest, TheWidthIsTheXExtentOfTheTextAsDrawn) {
         addTextLabel("1234.500", {0.0, 0.0}, {0.0, 0.0}, AcDb::kTextLeft, AcDb::kTextBase, 0.0);
     const double turned = addTextLabel("1234.500", {0.0, 0.0}, {0.0, 0.0}, AcDb::kTextLeft,
                                        AcDb::kTextTop, 2.0 * std::atan(1.0));
-    EXPECT_NEAR(upright, 8 * kCharacterAdvance * kLabelHeight, 1e-12);
+    EXPECT_NEAR(upright, textWidth("1234.500", kLabelHeight), 1e-12);
+    EXPECT_NEAR(upright, 48.0 / 9.0 * kLabelHeight, 1e-12);  // glyphs 27 font units wide, 7 spacings of 3
     // Turned by a quarter, the x-extent is about the height, not the length.
     EXPECT_NEAR(turned, kLabelHeight, 1e-12);
     const std::vector<DrawnText> texts = testing::drawnTexts(drawing());

@@ -1,5 +1,6 @@
 #include "svg/drawing_picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -76,11 +78,11 @@ TEST(DrawingPicture, CablesAreDrawnInTheirColoursAndByLayerFollowsTheLayer) {
     add(drawing, polyline({{100, 100}, {200, 200}}, 5), drawing.paperSpaceId());
 
     const Scene scene = sceneOfDrawing(drawing);
-    ASSERT_EQ(scene.polylines.size(), 3U);               // paper space is not drawn
-    EXPECT_EQ(scene.polylines[0].colour, kBlack);        // layer "0" has no colour here
-    EXPECT_EQ(scene.polylines[1].colour, aciColour(1));  // the control cable's red
-    EXPECT_EQ(scene.polylines[2].colour, aciColour(3));  // the layer's green, switched off or not
-    EXPECT_EQ(scene.polylines[0].points.size(), 3U);
+    ASSERT_EQ(scene.items.size(), 3U);               // paper space is not drawn
+    EXPECT_EQ(scene.items[0].colour, kBlack);        // layer "0" has no colour here
+    EXPECT_EQ(scene.items[1].colour, aciColour(1));  // the control cable's red
+    EXPECT_EQ(scene.items[2].colour, aciColour(3));  // the layer's green, switched off or not
+    EXPECT_EQ(std::get<PrimitivePath>(scene.items[0].shape).vertices.size(), 3U);
 }
 
 TEST(DrawingPicture, TextsStandWhereTheDrawingsTextModelPutsThem) {
@@ -93,16 +95,17 @@ TEST(DrawingPicture, TextsStandWhereTheDrawingsTextModelPutsThem) {
     add(drawing, std::move(label), model);
 
     const Scene scene = sceneOfDrawing(drawing);
-    ASSERT_EQ(scene.texts.size(), 1U);
-    const SceneText& shown = scene.texts.front();
-    EXPECT_EQ(shown.text, "  523.40 lbs>");
+    ASSERT_EQ(scene.items.size(), 1U);
+    const auto& shown = std::get<PrimitiveText>(scene.items.front().shape);
+    EXPECT_EQ(shown.characters, "  523.40 lbs>");
     EXPECT_NEAR(shown.baselineStart.x, box.baselineStart().x, 1e-12);
     EXPECT_NEAR(shown.baselineStart.y, box.baselineStart().y, 1e-12);
-    EXPECT_NEAR(shown.length, textAdvance("  523.40 lbs>", 0.1), 1e-12);
+    EXPECT_NEAR(shown.length, textWidth("  523.40 lbs>", 0.1), 1e-12);
     EXPECT_NEAR(shown.height, 0.1, 1e-12);
+    EXPECT_EQ(shown.starts, shownText("  523.40 lbs>", 0.1).starts);
 
     // The picture's extents are the text's extents as the database gives them.
-    const Bounds bounds = sceneBounds(scene);
+    const PlaneExtents bounds = sceneExtents(scene);
     const AcDbExtents extents = box.extents();
     EXPECT_NEAR(bounds.minX, extents.minPoint().x, 1e-9);
     EXPECT_NEAR(bounds.maxX, extents.maxPoint().x, 1e-9);
@@ -110,11 +113,12 @@ TEST(DrawingPicture, TextsStandWhereTheDrawingsTextModelPutsThem) {
     EXPECT_NEAR(bounds.maxY, extents.maxPoint().y, 1e-9);
 
     const std::string svg = svgOfDrawing(drawing);
-    EXPECT_EQ(between(svg, "textLength=\"", "\""), pictureNumber(0.78 * pictureFrame(scene).scale));
+    const std::string places = between(svg, "<text x=\"", "\"");
+    EXPECT_EQ(std::count(places.begin(), places.end(), ' '), 12) << "13 characters: " << places;
     EXPECT_EQ(between(between(svg, "<text ", "</text>"), ">", "\n"), "  523.40 lbs&gt;");
 }
 
-TEST(DrawingPicture, SimpleEntitiesOfOtherProgramsAreDrawnAndOthersSkipped) {
+TEST(DrawingPicture, EntitiesOfOtherProgramsAreDrawnByTheirGeometryAndOthersSkipped) {
     DrawingDatabase drawing;
     const AcDbObjectId model = drawing.modelSpaceId();
     add(drawing,
@@ -131,10 +135,9 @@ TEST(DrawingPicture, SimpleEntitiesOfOtherProgramsAreDrawnAndOthersSkipped) {
         model);
 
     const Scene scene = sceneOfDrawing(drawing);
-    ASSERT_EQ(scene.polylines.size(), 1U);
-    EXPECT_EQ(scene.polylines[0].points[1].x, 2.0);
-    ASSERT_EQ(scene.circles.size(), 1U);
-    EXPECT_EQ(scene.circles[0].radius, 0.25);
+    ASSERT_EQ(scene.items.size(), 2U);
+    EXPECT_EQ(std::get<PrimitivePath>(scene.items[0].shape).vertices[1].point.x, 2.0);
+    EXPECT_EQ(std::get<PrimitiveCurve>(scene.items[1].shape).atZero.x, 5.25);
 }
 
 TEST(DrawingPicture, ThePictureIsWellFormedXml) {
