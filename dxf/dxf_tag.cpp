@@ -20,6 +20,11 @@ std::string describe(const DxfError& error) {
     return "line " + std::to_string(error.line) + ": " + error.message;
 }
 
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
+}
+
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -169,8 +174,7 @@ bool DxfTagScanner::next(DxfTag& tag) {
     const std::size_t codeLine = line_;
     const std::optional<int> code = parseGroupCode(codeText);
     if (!code) {
-        std::string shown(codeText.substr(0, 40));
-        return fail(codeLine, "the group code \"" + shown + "\" is not a number");
+        return fail(codeLine, "the group code \"" + excerpt(codeText) + "\" is not a number");
     }
     if (*code < kMinGroupCode || *code > kMaxGroupCode) {
         return fail(codeLine, "the group code " + std::to_string(*code) + " is out of range");

@@ -24,7 +24,7 @@ const std::string& validFile() {
         DrawingDatabase drawing;
         testing::addCable(drawing, 0, 3, 1, "");
         testing::addLabel(drawing, "label^", 1.0, 1.0, 0, 0, 0.0, false);
-        return writeDxf(drawing);
+        return writeDxf(drawing).value();
     }();
     return text;
 }
@@ -276,20 +276,20 @@ const std::vector<BadFile>& badFiles() {
 }
 
 TEST(DxfBadFiles, EachIsRefusedWithItsMessageNamingTheLine) {
-    ASSERT_TRUE(readDxf(validFile())) << readDxf(validFile()).error;
+    ASSERT_TRUE(readDxf(validFile())) << readDxf(validFile()).error();
     for (const BadFile& bad : badFiles()) {
         std::size_t line = 0;
         const std::string text = bad.make(validFile(), line);
-        const DxfReadResult result = readDxf(text);
+        const auto result = readDxf(text);
         EXPECT_FALSE(result) << bad.name;
-        EXPECT_EQ(result.drawing, nullptr) << bad.name;
-        EXPECT_NE(result.error.find(bad.message), std::string::npos)
-            << bad.name << ": " << result.error;
+        EXPECT_FALSE(result.hasValue()) << bad.name;
+        EXPECT_NE(result.error().find(bad.message), std::string::npos)
+            << bad.name << ": " << result.error();
         if (line != 0) {
-            EXPECT_EQ(result.error.rfind("line " + std::to_string(line) + ": ", 0), 0U)
-                << bad.name << ": " << result.error;
+            EXPECT_EQ(result.error().rfind("line " + std::to_string(line) + ": ", 0), 0U)
+                << bad.name << ": " << result.error();
         } else {
-            EXPECT_EQ(result.error.find("line "), std::string::npos) << bad.name;
+            EXPECT_EQ(result.error().find("line "), std::string::npos) << bad.name;
         }
     }
 }
@@ -301,22 +301,22 @@ TEST(DxfBadFiles, OpeningAFileNamesTheFileAndTheLine) {
         const std::string text = bad.make(validFile(), line);
         const auto path = folder / "bad.dxf";
         std::ofstream(path, std::ios::binary) << text;
-        const DxfReadResult result = openDrawing(path);
+        const auto result = openDrawing(path);
         EXPECT_FALSE(result) << bad.name;
-        EXPECT_NE(result.error.find("bad.dxf"), std::string::npos) << result.error;
-        EXPECT_NE(result.error.find(bad.message), std::string::npos)
-            << bad.name << ": " << result.error;
+        EXPECT_NE(result.error().find("bad.dxf"), std::string::npos) << result.error();
+        EXPECT_NE(result.error().find(bad.message), std::string::npos)
+            << bad.name << ": " << result.error();
         if (line != 0) {
-            EXPECT_NE(result.error.find("line " + std::to_string(line) + ": "), std::string::npos)
-                << bad.name << ": " << result.error;
+            EXPECT_NE(result.error().find("line " + std::to_string(line) + ": "), std::string::npos)
+                << bad.name << ": " << result.error();
         }
     }
-    const DxfReadResult missing = openDrawing(folder / "none.dxf");
+    const auto missing = openDrawing(folder / "none.dxf");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("none.dxf"), std::string::npos) << missing.error;
-    const DxfReadResult folderItself = openDrawing(folder);
+    EXPECT_NE(missing.error().find("none.dxf"), std::string::npos) << missing.error();
+    const auto folderItself = openDrawing(folder);
     EXPECT_FALSE(folderItself);
-    EXPECT_NE(folderItself.error.find("folder"), std::string::npos) << folderItself.error;
+    EXPECT_NE(folderItself.error().find("folder"), std::string::npos) << folderItself.error();
 }
 
 TEST(DxfBadFiles, ALongLineIsRefusedWithoutReadingTheWholeFile) {
@@ -332,10 +332,10 @@ TEST(DxfBadFiles, ALongLineIsRefusedWithoutReadingTheWholeFile) {
         }
         out << "\n";
     }
-    const DxfReadResult result = openDrawing(path);
+    const auto result = openDrawing(path);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("line 4: the line is longer than 65536 bytes"), std::string::npos)
-        << result.error;
+    EXPECT_NE(result.error().find("line 4: the line is longer than 65536 bytes"), std::string::npos)
+        << result.error();
     std::filesystem::remove(path);
 }
 
