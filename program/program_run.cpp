@@ -194,10 +194,10 @@ bool writePicture(HostContext& host, const ProgramOptions& options, Errors& erro
     if (!options.svg) {
         return true;
     }
-    const std::string error = writeSvgFile(host.drawing(), *options.svg);
-    if (!error.empty()) {
-        host.transcript().write("\n" + error);
-        errors.push_back(error);
+    const Result<void> written = writeSvgFile(host.drawing(), *options.svg);
+    if (!written) {
+        host.transcript().write("\n" + written.error());
+        errors.push_back(written.error());
         return false;
     }
     host.transcript().write("\nPicture written to " + options.svg->string() + ".");
@@ -358,13 +358,13 @@ int runProgram(const ProgramOptions& options) {
     host.transcript().write((opened.created ? "New drawing " : "Opened ") + shownName + ".");
 
     ModuleLoader modules(host);
-    const ModuleResult loaded =
+    const Result<void> loaded =
         modules.load(options.module ? *options.module : defaultModulePath());
     if (!loaded) {
         Errors errors;
         finishOutputs(outputs, errors);
         writeToStandardOutput(script ? "\n" : "");
-        reportError(loaded.message);
+        reportError(loaded.error());
         for (const std::string& error : errors) {
             reportError(error);
         }
