@@ -154,7 +154,9 @@ Result<std::unique_ptr<DrawingDatabase>> openDrawing(const std::filesystem::path
     file.close();
     Result<std::unique_ptr<DrawingDatabase>> read = readDxf(text);
     if (!read) {
-        return Failure{quoted(path) + ", " + read.error()};
+        // A file of something else altogether says so first; a damaged drawing names its line.
+        const bool drawing = text.empty() || beginsAsDrawing(text);
+        return Failure{quoted(path) + (drawing ? ", " : " is not a DXF drawing: ") + read.error()};
     }
     return read;
 }

@@ -17,7 +17,8 @@ namespace fennimar {
 
 // Reads a drawing file into a new database. A file larger than 1 GiB, with a line longer than
 // 64 KiB, malformed or truncated is refused with one message naming the file and the line
-// ("a.dxf", line 12: ...).
+// ("a.dxf", line 12: ...); a file that is no drawing at all (a picture, a note) with a message
+// that says so first ("a.png" is not a DXF drawing: line 1: ...).
 [[nodiscard]] Result<std::unique_ptr<DrawingDatabase>> openDrawing(
     const std::filesystem::path& path);
 

@@ -24,4 +24,9 @@ namespace fennimar {
 // longer than 64 KiB (see dxf/dxf_tag.h).
 [[nodiscard]] Result<std::unique_ptr<DrawingDatabase>> readDxf(std::string_view text);
 
+// Whether a text begins as a drawing file does: with a section (group code 0, "SECTION") after
+// any comments, or with the mark of a binary drawing file. A text that does not is no drawing
+// at all (a picture, a note) rather than a damaged drawing.
+[[nodiscard]] bool beginsAsDrawing(std::string_view text);
+
 }  // namespace fennimar

@@ -35,7 +35,8 @@ struct DxfError {
 // "line 12: message", or the message alone when no line is to blame.
 std::string describe(const DxfError& error);
 
-// A value as a refusal quotes it: its first 40 bytes, "..." when there are more.
+// A value as a refusal quotes it: its first 40 bytes, "..." when there are more, and control
+// characters as \xNN, so that no byte of a damaged or foreign file acts on the terminal.
 std::string excerpt(std::string_view text);
 
 // Reads tags one after the other from a text held in memory. Stops at the first fault and keeps

@@ -62,6 +62,8 @@ struct BadFile {
     // Makes the bad text from the valid one and says the line the message must name (0: none).
     std::function<std::string(const std::string& valid, std::size_t& line)> make;
     std::string message;
+    // No drawing at all, rather than a damaged one: opening it says so first.
+    bool notADrawing = false;
 };
 
 const std::vector<BadFile>& badFiles() {
@@ -87,7 +89,25 @@ const std::vector<BadFile>& badFiles() {
              }
              return junk;
          },
-         ""},
+         "", true},
+        {"a PNG picture",
+         [](const std::string&, std::size_t& line) {
+             line = 1;
+             return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06", 24);
+         },
+         "the group code \"\x89PNG\" is not a number", true},
+        {"a text note",
+         [](const std::string&, std::size_t& line) {
+             line = 1;
+             return std::string("Poles to order\n12 of 35 ft\n3 of 40 ft\n");
+         },
+         "the group code \"Poles to order\" is not a number", true},
+        {"a note that would colour the terminal",
+         [](const std::string&, std::size_t& line) {
+             line = 1;
+             return std::string("\x1b[31mPoles\x1b[0m to order\n");
+         },
+         "the group code \"\\x1B[31mPoles\\x1B[0m to order\" is not a number", true},
         {"truncated in the middle of an entity",
          [](const std::string& valid, std::size_t& line) {
              // Cut after the x of the second vertex.
@@ -261,7 +281,7 @@ const std::vector<BadFile>& badFiles() {
              line = 1;
              return std::string("  0\nEOF\n");
          },
-         "the drawing ends without a header"},
+         "the drawing ends without a header", true},
         {"a 50 MB line",
          [](const std::string& valid, std::size_t& line) {
              std::string text = valid;
@@ -303,6 +323,9 @@ TEST(DxfBadFiles, OpeningAFileNamesTheFileAndTheLine) {
         std::ofstream(path, std::ios::binary) << text;
         const auto result = openDrawing(path);
         EXPECT_FALSE(result) << bad.name;
+        const std::string notADrawing = "\"" + path.string() + "\" is not a DXF drawing: ";
+        EXPECT_EQ(result.error().starts_with(notADrawing), bad.notADrawing)
+            << bad.name << ": " << result.error();
         EXPECT_NE(result.error().find("bad.dxf"), std::string::npos) << result.error();
         EXPECT_NE(result.error().find(bad.message), std::string::npos)
             << bad.name << ": " << result.error();
