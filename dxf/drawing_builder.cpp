@@ -284,21 +284,31 @@ bool DrawingBuilder::addEntity(std::span<const DxfTag> tags, AcDbObjectId block)
     return addForeignEntity(tags, block);
 }
 
-template <class Values, class Make>
-bool DrawingBuilder::addEntityOf(std::span<const DxfTag> tags, AcDbObjectId block,
-                                 ParseOutcome (*parse)(std::span<const DxfTag>, ParseContext&,
-                                                       ParsedRecord<Values>&),
-                                 Make make) {
+template <class Values, class Add, class Keep>
+bool DrawingBuilder::addRecordOf(std::span<const DxfTag> tags, RecordParser<Values> parse, Add add,
+                                 Keep keep) {
     ParsedRecord<Values> parsed;
     switch (parse(tags, context_, parsed)) {
         case ParseOutcome::refused:
             return fail(context_.error);
         case ParseOutcome::notModelled:
-            return addForeignEntity(tags, block);
+            return keep();
         case ParseOutcome::modelled:
             break;
     }
-    return addEntityObject(make(parsed.values), tags, parsed.head, parsed.needsTemplate, block);
+    return add(parsed);
+}
+
+template <class Values, class Make>
+bool DrawingBuilder::addEntityOf(std::span<const DxfTag> tags, AcDbObjectId block,
+                                 RecordParser<Values> parse, Make make) {
+    return addRecordOf(
+        tags, parse,
+        [&](ParsedRecord<Values>& parsed) {
+            return addEntityObject(make(parsed.values), tags, parsed.head, parsed.needsTemplate,
+                                   block);
+        },
+        [&] { return addForeignEntity(tags, block); });
 }
 
 bool DrawingBuilder::addEntityObject(std::unique_ptr<AcDbEntity> entity,
@@ -381,27 +391,28 @@ bool DrawingBuilder::entityOwner(std::span<const DxfTag> tags, std::uint64_t own
 
 bool DrawingBuilder::addObject(std::span<const DxfTag> tags) {
     const std::string_view type = tags.front().value;
-    bool kept = true;
-    if (type == "DICTIONARY" && !addDictionary(tags, kept)) {
-        return false;
+    const auto keep = [&] {
+        AcDbObjectId id;
+        return addForeignObject(tags, AcDbObjectId::kNull, id);
+    };
+    if (type == "DICTIONARY") {
+        return addRecordOf(
+            tags, parseDictionary,
+            [&](const ParsedRecord<DictionaryValues>& parsed) {
+                return addDictionary(tags, parsed);
+            },
+            keep);
     }
-    if (type == "XRECORD" && !addXrecord(tags, kept)) {
-        return false;
+    if (type == "XRECORD") {
+        return addRecordOf(
+            tags, parseXrecord,
+            [&](ParsedRecord<ResbufChain>& parsed) { return addXrecord(tags, parsed); }, keep);
     }
-    AcDbObjectId id;
-    return !kept || addForeignObject(tags, AcDbObjectId::kNull, id);
+    return keep();
 }
 
-bool DrawingBuilder::addDictionary(std::span<const DxfTag> tags, bool& kept) {
-    ParsedRecord<DictionaryValues> parsed;
-    const ParseOutcome outcome = parseDictionary(tags, context_, parsed);
-    if (outcome == ParseOutcome::refused) {
-        return fail(context_.error);
-    }
-    kept = outcome == ParseOutcome::notModelled;
-    if (kept) {
-        return true;
-    }
+bool DrawingBuilder::addDictionary(std::span<const DxfTag> tags,
+                                   const ParsedRecord<DictionaryValues>& parsed) {
     AcDbObjectId id;
     if (!addModelled(std::make_unique<AcDbDictionary>(), tags, parsed.head, parsed.needsTemplate,
                      idOf(parsed.head.owner), id)) {
@@ -417,16 +428,7 @@ bool DrawingBuilder::addDictionary(std::span<const DxfTag> tags, bool& kept) {
     return true;
 }
 
-bool DrawingBuilder::addXrecord(std::span<const DxfTag> tags, bool& kept) {
-    ParsedRecord<ResbufChain> parsed;
-    const ParseOutcome outcome = parseXrecord(tags, context_, parsed);
-    if (outcome == ParseOutcome::refused) {
-        return fail(context_.error);
-    }
-    kept = outcome == ParseOutcome::notModelled;
-    if (kept) {
-        return true;
-    }
+bool DrawingBuilder::addXrecord(std::span<const DxfTag> tags, ParsedRecord<ResbufChain>& parsed) {
     auto xrecord = std::make_unique<AcDbXrecord>();
     if (parsed.values) {
         DrawingDatabase::adoptChain(*xrecord, std::move(parsed.values));

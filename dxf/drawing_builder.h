@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "drawing/drawing_database.h"
+#include "drawing/resbuf_copy.h"
+#include "dxf/dictionary_object.h"
 #include "dxf/dxf_object.h"
 #include "dxf/dxf_tag.h"
 #include "dxf/dxf_text.h"
@@ -86,20 +88,21 @@ class DrawingBuilder {
     bool addForeignObject(std::span<const DxfTag> tags, AcDbObjectId owner, AcDbObjectId& id);
     bool addForeignEntity(std::span<const DxfTag> tags, AcDbObjectId block);
 
-    // Reads a record of a modelled entity kind with parse and makes its entity with make, or
-    // keeps the record whole when the model does not hold it.
+    // Reads a record of a modelled kind with parse and hands what it read to add; keeps the
+    // record whole (keep) when the model does not hold it.
+    template <class Values, class Add, class Keep>
+    bool addRecordOf(std::span<const DxfTag> tags, RecordParser<Values> parse, Add add, Keep keep);
+    // An entity of a modelled kind, its entity made from the values with make.
     template <class Values, class Make>
-    bool addEntityOf(std::span<const DxfTag> tags, AcDbObjectId block,
-                     ParseOutcome (*parse)(std::span<const DxfTag>, ParseContext&,
-                                           ParsedRecord<Values>&),
+    bool addEntityOf(std::span<const DxfTag> tags, AcDbObjectId block, RecordParser<Values> parse,
                      Make make);
     bool addEntityObject(std::unique_ptr<AcDbEntity> entity, std::span<const DxfTag> tags,
                          const RecordHead& head, bool needsTemplate, AcDbObjectId block);
     bool entityOwner(std::span<const DxfTag> tags, std::uint64_t ownerHandle, std::size_t ownerLine,
                      AcDbObjectId block, AcDbObjectId& owner);
     bool keepBlockMark(std::span<const DxfTag> tags, AcDbObjectId record);
-    bool addDictionary(std::span<const DxfTag> tags, bool& kept);
-    bool addXrecord(std::span<const DxfTag> tags, bool& kept);
+    bool addDictionary(std::span<const DxfTag> tags, const ParsedRecord<DictionaryValues>& parsed);
+    bool addXrecord(std::span<const DxfTag> tags, ParsedRecord<ResbufChain>& parsed);
 
     [[nodiscard]] AcDbObjectId styleNamed(std::string_view name) const;
     [[nodiscard]] AcDbObjectId blockRecordNamed(std::string_view name) const;

@@ -77,6 +77,11 @@ struct ParseContext {
     DxfError error;
 };
 
+// The reader of a modelled kind's records (parsePolyline, parseText, ...).
+template <class Values>
+using RecordParser = ParseOutcome (*)(std::span<const DxfTag>, ParseContext&,
+                                      ParsedRecord<Values>&);
+
 // Whether a kind's records carry a reactor naming their owner (dictionaries and xrecords do):
 // reading takes such a reactor as modelled, and writing gives it.
 enum class OwnerReactor { no, yes };
