@@ -20,10 +20,6 @@ namespace {
 
 using namespace dxf;
 
-constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr int kCommentCode = 999;
-
 // The kinds of record that only the tables section holds.
 bool isSymbolTableKind(std::string_view type) {
     static constexpr std::array<std::string_view, 10> kKinds = {
@@ -354,16 +350,13 @@ Result<std::unique_ptr<DrawingDatabase>> readDxf(std::string_view text) {
 }
 
 bool beginsAsDrawing(std::string_view text) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        text.remove_prefix(kByteOrderMark.size());
-    }
-    if (text.substr(0, kBinarySentinel.size()) == kBinarySentinel) {
+    if (isBinaryDrawing(text)) {
         return true;
     }
     DxfTagScanner scanner(text);
     DxfTag tag;
     while (scanner.next(tag)) {
-        if (tag.code != kCommentCode) {
+        if (tag.code != codes::kComment) {
             return tag.code == codes::kType && trimmed(tag.value) == "SECTION";
         }
     }

@@ -20,6 +20,13 @@ std::string describe(const DxfError& error) {
     return "line " + std::to_string(error.line) + ": " + error.message;
 }
 
+bool isBinaryDrawing(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    return text.starts_with(kBinarySentinel);
+}
+
 std::string excerpt(std::string_view text) {
     constexpr std::size_t kShown = 40;
     constexpr std::string_view kDigits = "0123456789ABCDEF";
@@ -137,10 +144,10 @@ DxfTagScanner::DxfTagScanner(std::string_view text) : text_(text) {
     firstNul_ = nul == nullptr
                     ? text_.size()
                     : static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data());
-    if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (text_.starts_with(kByteOrderMark)) {
         position_ = kByteOrderMark.size();
     }
-    if (text_.substr(position_, kBinarySentinel.size()) == kBinarySentinel) {
+    if (isBinaryDrawing(text_)) {
         fail(1, "this is a binary drawing file; only ASCII drawing files can be opened");
     }
 }

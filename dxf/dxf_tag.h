@@ -63,6 +63,10 @@ class DxfTagScanner {
     std::optional<DxfError> error_;
 };
 
+// Whether a text is a binary drawing file (its mark, after a byte-order mark if any), which
+// the scanner refuses.
+[[nodiscard]] bool isBinaryDrawing(std::string_view text);
+
 // Parsed values of tags; each gives std::nullopt when the raw text is not of the kind.
 std::optional<int> parseGroupCode(std::string_view text);
 std::optional<std::int64_t> parseInteger(std::string_view text);

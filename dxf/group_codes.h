@@ -14,6 +14,7 @@ inline constexpr int kGroup = 102;           // "{NAME" opens an application gro
 inline constexpr int kOwner = 330;
 inline constexpr int kExtensionDictionary = 360;
 inline constexpr int kExtendedData = 1001;  // the application name that starts extended data
+inline constexpr int kComment = 999;
 
 // Of every entity.
 inline constexpr int kLayer = 8;
