@@ -31,9 +31,9 @@ inline std::filesystem::path executableFolder() {
 class BenchSession {
   public:
     BenchSession() {
-        const ModuleResult loaded = loader_.load(executableFolder() / "libfennimar.so");
+        const Result<void> loaded = loader_.load(executableFolder() / "libfennimar.so");
         if (!loaded) {
-            std::fprintf(stderr, "%s\n", loaded.message.c_str());
+            std::fprintf(stderr, "%s\n", loaded.error().c_str());
             std::exit(1);
         }
     }

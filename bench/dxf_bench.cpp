@@ -45,15 +45,19 @@ const CableDrawing& cableDrawing(int cables) {
         if (!session().run(fennimar::bench::sagInput(cables))) {
             std::exit(1);
         }
-        entry.text = fennimar::writeDxf(session().drawing());
-        fennimar::DxfReadResult read = fennimar::readDxf(entry.text);
-        if (!read || fennimar::bench::drawnCounts(*read.drawing).cables !=
-                         static_cast<std::size_t>(cables)) {
+        auto written = fennimar::writeDxf(session().drawing());
+        auto read = written ? fennimar::readDxf(*written) : fennimar::Failure{written.error()};
+        if (!read) {
             std::fprintf(stderr, "the drawing of %d cables did not read back: %s\n", cables,
-                         read.error.c_str());
+                         read.error().c_str());
             std::exit(1);
         }
-        entry.drawing = std::move(read.drawing);
+        if (fennimar::bench::drawnCounts(**read).cables != static_cast<std::size_t>(cables)) {
+            std::fprintf(stderr, "the drawing of %d cables read back with other cables\n", cables);
+            std::exit(1);
+        }
+        entry.text = std::move(written).value();
+        entry.drawing = std::move(read).value();
     }
     return entry;
 }
@@ -79,14 +83,14 @@ void writeDxfInMemory(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        const fennimar::DxfWriteResult written =
+        const fennimar::Result<void> written =
             fennimar::writeDxf(*drawing.drawing, [&bytes](std::string_view piece) {
                 bytes += piece.size();
                 benchmark::DoNotOptimize(piece.data());
                 return true;
             });
-        if (!written.ok) {
-            state.SkipWithError(written.error.c_str());
+        if (!written) {
+            state.SkipWithError(written.error().c_str());
             break;
         }
     }
@@ -97,13 +101,13 @@ void readDxfInMemory(benchmark::State& state) {
     const int cables = static_cast<int>(state.range(0));
     const CableDrawing& drawing = cableDrawing(cables);
     for (auto _ : state) {
-        fennimar::DxfReadResult read = fennimar::readDxf(drawing.text);
+        auto read = fennimar::readDxf(drawing.text);
         if (!read) {
-            state.SkipWithError(read.error.c_str());
+            state.SkipWithError(read.error().c_str());
             break;
         }
         state.PauseTiming();  // the drawing's destruction is not part of reading it
-        read.drawing.reset();
+        read.value().reset();
         state.ResumeTiming();
     }
     perThousandCables(state, cables, drawing.text.size());
@@ -114,9 +118,9 @@ void saveDrawingFile(benchmark::State& state) {
     const CableDrawing& drawing = cableDrawing(cables);
     const std::filesystem::path file = scratchFile(cables);
     for (auto _ : state) {
-        const fennimar::SaveResult saved = fennimar::saveDrawing(*drawing.drawing, file);
+        const fennimar::Result<void> saved = fennimar::saveDrawing(*drawing.drawing, file);
         if (!saved) {
-            state.SkipWithError(saved.error.c_str());
+            state.SkipWithError(saved.error().c_str());
             break;
         }
     }
@@ -132,13 +136,13 @@ void openDrawingFile(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        fennimar::DxfReadResult read = fennimar::openDrawing(file);
+        auto read = fennimar::openDrawing(file);
         if (!read) {
-            state.SkipWithError(read.error.c_str());
+            state.SkipWithError(read.error().c_str());
             break;
         }
         state.PauseTiming();
-        read.drawing.reset();
+        read.value().reset();
         state.ResumeTiming();
     }
     perThousandCables(state, cables, std::filesystem::file_size(file));

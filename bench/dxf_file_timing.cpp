@@ -62,39 +62,39 @@ int main(int argc, char** argv) {
     std::size_t cables = 0;
     for (int k = 0; k < repeats; ++k) {
         Clock::time_point start = Clock::now();
-        fennimar::DxfReadResult opened = fennimar::openDrawing(file);
+        auto opened = fennimar::openDrawing(file);
         open = std::min(open, since(start));
         if (!opened) {
-            fail(opened.error);
+            fail(opened.error());
         }
         start = Clock::now();
-        const fennimar::SaveResult result = fennimar::saveDrawing(*opened.drawing, saved);
+        const fennimar::Result<void> result = fennimar::saveDrawing(*opened.value(), saved);
         save = std::min(save, since(start));
         if (!result) {
-            fail(result.error);
+            fail(result.error());
         }
         cables = 0;
-        (void)opened.drawing->forEachEntity(
-            opened.drawing->modelSpaceId(), [&cables](const AcDbEntity& entity) {
+        (void)opened.value()->forEachEntity(
+            opened.value()->modelSpaceId(), [&cables](const AcDbEntity& entity) {
                 cables += dynamic_cast<const AcDbPolyline*>(&entity) != nullptr ? 1 : 0;
             });
 
         start = Clock::now();
-        const fennimar::DxfReadResult inMemory = fennimar::readDxf(text);
+        const auto inMemory = fennimar::readDxf(text);
         read = std::min(read, since(start));
         if (!inMemory) {
-            fail(inMemory.error);
+            fail(inMemory.error());
         }
         start = Clock::now();
         std::size_t bytes = 0;
-        const fennimar::DxfWriteResult written =
-            fennimar::writeDxf(*inMemory.drawing, [&bytes](std::string_view piece) {
+        const fennimar::Result<void> written =
+            fennimar::writeDxf(*inMemory.value(), [&bytes](std::string_view piece) {
                 bytes += piece.size();
                 return true;
             });
         write = std::min(write, since(start));
-        if (!written.ok || bytes == 0) {
-            fail("the drawing could not be written: " + written.error);
+        if (!written || bytes == 0) {
+            fail("the drawing could not be written: " + written.error());
         }
     }
     std::error_code ignored;

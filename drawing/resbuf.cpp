@@ -1,4 +1,4 @@
-#include <cstring>
+#include <string_view>
 
 #include "drawing/resbuf_copy.h"
 #include "host/adscodes.h"
@@ -12,13 +12,7 @@ bool holdsText(short code) {
 }
 
 char* copyOf(const char* text) {
-    const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-    auto* copy = new char[length + 1];
-    if (length > 0) {
-        std::memcpy(copy, text, length);
-    }
-    copy[length] = '\0';
-    return copy;
+    return acutdetail::copyText(text == nullptr ? std::string_view() : std::string_view(text));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "dxf/dxf_reader.h"
 #include "dxf/dxf_tag.h"
 #include "dxf/dxf_writer.h"
 
@@ -125,9 +126,9 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-DxfReadResult openDrawing(const std::filesystem::path& path) {
+Result<std::unique_ptr<DrawingDatabase>> openDrawing(const std::filesystem::path& path) {
     const auto refuse = [&path](const std::string& why) {
-        return DxfReadResult{nullptr, "cannot open " + quoted(path) + ": " + why};
+        return Failure{"cannot open " + quoted(path) + ": " + why};
     };
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) {
@@ -151,20 +152,22 @@ DxfReadResult openDrawing(const std::filesystem::path& path) {
         return refuse(error);
     }
     file.close();
-    DxfReadResult result = readDxf(text);
-    if (!result) {
-        result.error = quoted(path) + ", " + result.error;
+    Result<std::unique_ptr<DrawingDatabase>> read = readDxf(text);
+    if (!read) {
+        // A file of something else altogether says so first; a damaged drawing names its line.
+        const bool drawing = text.empty() || beginsAsDrawing(text);
+        return Failure{quoted(path) + (drawing ? ", " : " is not a DXF drawing: ") + read.error()};
     }
-    return result;
+    return read;
 }
 
-SaveResult saveDrawing(const DrawingDatabase& drawing, const std::filesystem::path& path,
-                       const SaveOptions& options) {
+Result<void> saveDrawing(const DrawingDatabase& drawing, const std::filesystem::path& path,
+                         const SaveOptions& options) {
     const auto allowed = [&options](SaveStep step) {
         return !options.allowStep || options.allowStep(step);
     };
     const auto refuse = [&path](const std::string& why) {
-        return SaveResult{false, "cannot save " + quoted(path) + ": " + why};
+        return Failure{"cannot save " + quoted(path) + ": " + why};
     };
     if (path.filename().empty()) {
         return refuse("the name names no file");
@@ -197,7 +200,7 @@ SaveResult saveDrawing(const DrawingDatabase& drawing, const std::filesystem::pa
 
     int writeError = 0;
     off_t writtenBytes = 0;
-    const DxfWriteResult written = writeDxf(drawing, [&](std::string_view bytes) {
+    const Result<void> written = writeDxf(drawing, [&](std::string_view bytes) {
         if (!allowed(SaveStep::write)) {
             writeError = EIO;
             return false;
@@ -213,8 +216,9 @@ SaveResult saveDrawing(const DrawingDatabase& drawing, const std::filesystem::pa
         writtenBytes += static_cast<off_t>(bytes.size());
         return true;
     });
-    if (!written.ok) {
-        return fail(writeError != 0 ? "writing failed: " + systemError(writeError) : written.error);
+    if (!written) {
+        return fail(writeError != 0 ? "writing failed: " + systemError(writeError)
+                                    : written.error());
     }
     errno = EIO;
     if (!allowed(SaveStep::sync) || ::fsync(file.get()) != 0) {
@@ -232,7 +236,7 @@ SaveResult saveDrawing(const DrawingDatabase& drawing, const std::filesystem::pa
     if (directory.valid()) {
         ::fsync(directory.get());
     }
-    return SaveResult{true, {}};
+    return {};
 }
 
 }  // namespace fennimar

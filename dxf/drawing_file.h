@@ -8,24 +8,19 @@
 
 #include <filesystem>
 #include <functional>
-#include <string>
-#include <string_view>
+#include <memory>
 
 #include "drawing/drawing_database.h"
-#include "dxf/dxf_reader.h"
+#include "result/result.h"
 
 namespace fennimar {
 
 // Reads a drawing file into a new database. A file larger than 1 GiB, with a line longer than
-// 64 KiB, malformed or truncated is refused with one message naming the file and the line.
-[[nodiscard]] DxfReadResult openDrawing(const std::filesystem::path& path);
-
-struct SaveResult {
-    bool ok = false;
-    std::string error;  // why the file was not saved; the old file is still there
-
-    explicit operator bool() const { return ok; }
-};
+// 64 KiB, malformed or truncated is refused with one message naming the file and the line
+// ("a.dxf", line 12: ...); a file that is no drawing at all (a picture, a note) with a message
+// that says so first ("a.png" is not a DXF drawing: line 1: ...).
+[[nodiscard]] Result<std::unique_ptr<DrawingDatabase>> openDrawing(
+    const std::filesystem::path& path);
 
 // The steps of a save, for tests that make one of them fail.
 enum class SaveStep { create, write, sync, rename };
@@ -35,8 +30,9 @@ struct SaveOptions {
     std::function<bool(SaveStep)> allowStep;
 };
 
-[[nodiscard]] SaveResult saveDrawing(const DrawingDatabase& drawing,
-                                     const std::filesystem::path& path,
-                                     const SaveOptions& options = {});
+// Refused with why the file was not saved; the old file is still there.
+[[nodiscard]] Result<void> saveDrawing(const DrawingDatabase& drawing,
+                                       const std::filesystem::path& path,
+                                       const SaveOptions& options = {});
 
 }  // namespace fennimar

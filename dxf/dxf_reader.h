@@ -6,25 +6,27 @@
 // symbol tables, the begin and end of each block, every other kind of entity and object, and
 // any tag of a modelled record that the model does not hold) is kept as it was read and written
 // back unchanged. The reader is strict: a file that is malformed, truncated or inconsistent is
-// refused whole, with one message naming the line at fault, and nothing of it is handed back.
+// refused whole, with one message naming the line at fault ("line 12: ..."), and nothing of it
+// is handed back.
+//
+// The reader walks the sections; the records of each kind are read in their own file (the
+// *_entity and *_object files, foreign_record), and dxf/drawing_builder makes the drawing.
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "drawing/drawing_database.h"
+#include "result/result.h"
 
 namespace fennimar {
 
-struct DxfReadResult {
-    std::unique_ptr<DrawingDatabase> drawing;  // null when the file was refused
-    std::string error;                         // why it was refused ("line 12: ...")
-
-    explicit operator bool() const { return drawing != nullptr; }
-};
-
 // Reads a whole drawing file held in memory. Refuses a text of more than 1 GiB or with a line
 // longer than 64 KiB (see dxf/dxf_tag.h).
-[[nodiscard]] DxfReadResult readDxf(std::string_view text);
+[[nodiscard]] Result<std::unique_ptr<DrawingDatabase>> readDxf(std::string_view text);
+
+// Whether a text begins as a drawing file does: with a section (group code 0, "SECTION") after
+// any comments, or with the mark of a binary drawing file. A text that does not is no drawing
+// at all (a picture, a note) rather than a damaged drawing.
+[[nodiscard]] bool beginsAsDrawing(std::string_view text);
 
 }  // namespace fennimar

@@ -2,23 +2,13 @@
 
 #include <string>
 
+#include "dxf/group_codes.h"
+
 namespace fennimar::dxf {
-
-namespace {
-
-constexpr int kTypeCode = 0;
-constexpr int kHandleCode = 5;
-constexpr int kDimStyleHandleCode = 105;
-constexpr int kOwnerCode = 330;
-constexpr int kSubclassCode = 100;
-constexpr int kGroupCode = 102;
-constexpr int kExtendedDataCode = 1001;
-
-}  // namespace
 
 DxfRecordScanner::DxfRecordScanner(std::string_view text) : scanner_(text) {
     while (scanner_.next(pending_)) {
-        if (pending_.code == kTypeCode) {
+        if (pending_.code == codes::kType) {
             hasPending_ = true;
             return;
         }
@@ -35,7 +25,7 @@ bool DxfRecordScanner::next() {
     hasPending_ = false;
     DxfTag tag;
     while (scanner_.next(tag)) {
-        if (tag.code == kTypeCode) {
+        if (tag.code == codes::kType) {
             pending_ = tag;
             hasPending_ = true;
             return true;
@@ -47,41 +37,49 @@ bool DxfRecordScanner::next() {
     return !scanner_.error() && (type() == "EOF" || type() == "ENDSEC");
 }
 
+std::optional<DxfError> findGroupEnd(std::span<const DxfTag> tags, std::size_t open,
+                                     std::size_t& close) {
+    const DxfTag& opening = tags[open];
+    if (opening.value.empty() || opening.value.front() != '{') {
+        return DxfError{opening.line, "the group \"" + excerpt(opening.value) +
+                                          "\" is closed before it is opened"};
+    }
+    for (close = open + 1; close < tags.size(); ++close) {
+        if (tags[close].code == codes::kGroup) {
+            if (tags[close].value == "}") {
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    return DxfError{opening.line, "the group \"" + excerpt(opening.value) + "\" is not closed"};
+}
+
 std::optional<DxfError> layoutOf(std::span<const DxfTag> tags, RecordLayout& layout) {
     layout = RecordLayout{};
     layout.extendedData = tags.size();
     const bool dimStyle = !tags.empty() && tags[0].value == "DIMSTYLE";
-    const int handleCode = dimStyle ? kDimStyleHandleCode : kHandleCode;
+    const int handleCode = dimStyle ? codes::kDimStyleHandle : codes::kHandle;
     for (std::size_t k = 1; k < tags.size(); ++k) {
         const DxfTag& tag = tags[k];
-        if (tag.code == kExtendedDataCode) {
+        if (tag.code == codes::kExtendedData) {
             layout.extendedData = k;
             break;
         }
         if (tag.code == handleCode && !layout.handle && layout.subclasses.empty()) {
             layout.handle = k;
-        } else if (tag.code == kOwnerCode && !layout.owner && layout.subclasses.empty()) {
+        } else if (tag.code == codes::kOwner && !layout.owner && layout.subclasses.empty()) {
             layout.owner = k;
-        } else if (tag.code == kSubclassCode) {
+        } else if (tag.code == codes::kSubclass) {
             layout.subclasses.push_back(k);
-        } else if (tag.code == kGroupCode && layout.subclasses.empty()) {
+        } else if (tag.code == codes::kGroup && layout.subclasses.empty()) {
             // Application groups stand in a record's head; past its first subclass marker a
             // 102 tag is data like any other (an xrecord's, say).
-            if (tag.value.empty() || tag.value.front() != '{') {
-                return DxfError{tag.line, "the group \"" + std::string(tag.value.substr(0, 40)) +
-                                              "\" is closed before it is opened"};
+            std::size_t close = 0;
+            if (auto error = findGroupEnd(tags, k, close)) {
+                return error;
             }
-            ApplicationGroup group{tag.value.substr(1), k + 1, k + 1};
-            std::size_t close = k + 1;
-            while (close < tags.size() && tags[close].code != kGroupCode) {
-                ++close;
-            }
-            if (close == tags.size() || tags[close].value != "}") {
-                return DxfError{tag.line, "the group \"" + std::string(tag.value.substr(0, 40)) +
-                                              "\" is not closed"};
-            }
-            group.end = close;
-            layout.groups.push_back(group);
+            layout.groups.push_back(ApplicationGroup{tag.value.substr(1), k + 1, close});
             k = close;
         }
     }

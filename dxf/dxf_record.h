@@ -51,6 +51,11 @@ struct ApplicationGroup {
     std::size_t end = 0;
 };
 
+// Finds the tag that closes the application group opened at `open` (its 102 "}"); a fault (a
+// group closed before it is opened, or not closed) is reported with its line.
+std::optional<DxfError> findGroupEnd(std::span<const DxfTag> tags, std::size_t open,
+                                     std::size_t& close);
+
 // Where the parts of one record lie, as indexes into its tags.
 struct RecordLayout {
     std::optional<std::size_t> handle;  // the 5 tag (105 for a DIMSTYLE)

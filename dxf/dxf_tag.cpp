@@ -20,6 +20,33 @@ std::string describe(const DxfError& error) {
     return "line " + std::to_string(error.line) + ": " + error.message;
 }
 
+bool isBinaryDrawing(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    return text.starts_with(kBinarySentinel);
+}
+
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : text.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    if (text.size() > kShown) {
+        shown += "...";
+    }
+    return shown;
+}
+
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -117,10 +144,10 @@ DxfTagScanner::DxfTagScanner(std::string_view text) : text_(text) {
     firstNul_ = nul == nullptr
                     ? text_.size()
                     : static_cast<std::size_t>(static_cast<const char*>(nul) - text_.data());
-    if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (text_.starts_with(kByteOrderMark)) {
         position_ = kByteOrderMark.size();
     }
-    if (text_.substr(position_, kBinarySentinel.size()) == kBinarySentinel) {
+    if (isBinaryDrawing(text_)) {
         fail(1, "this is a binary drawing file; only ASCII drawing files can be opened");
     }
 }
@@ -169,8 +196,7 @@ bool DxfTagScanner::next(DxfTag& tag) {
     const std::size_t codeLine = line_;
     const std::optional<int> code = parseGroupCode(codeText);
     if (!code) {
-        std::string shown(codeText.substr(0, 40));
-        return fail(codeLine, "the group code \"" + shown + "\" is not a number");
+        return fail(codeLine, "the group code \"" + excerpt(codeText) + "\" is not a number");
     }
     if (*code < kMinGroupCode || *code > kMaxGroupCode) {
         return fail(codeLine, "the group code " + std::to_string(*code) + " is out of range");

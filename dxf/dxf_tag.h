@@ -35,6 +35,10 @@ struct DxfError {
 // "line 12: message", or the message alone when no line is to blame.
 std::string describe(const DxfError& error);
 
+// A value as a refusal quotes it: its first 40 bytes, "..." when there are more, and control
+// characters as \xNN, so that no byte of a damaged or foreign file acts on the terminal.
+std::string excerpt(std::string_view text);
+
 // Reads tags one after the other from a text held in memory. Stops at the first fault and keeps
 // it; a scanner that has failed gives no more tags.
 class DxfTagScanner {
@@ -58,6 +62,10 @@ class DxfTagScanner {
     std::size_t firstNul_ = 0;
     std::optional<DxfError> error_;
 };
+
+// Whether a text is a binary drawing file (its mark, after a byte-order mark if any), which
+// the scanner refuses.
+[[nodiscard]] bool isBinaryDrawing(std::string_view text);
 
 // Parsed values of tags; each gives std::nullopt when the raw text is not of the kind.
 std::optional<int> parseGroupCode(std::string_view text);

@@ -24,26 +24,24 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // libFuzzer hands bytes; the reader reads them as text.
     const std::string_view text(reinterpret_cast<const char*>(data), size);  // NOLINT
-    const fennimar::DxfReadResult read = fennimar::readDxf(text);
+    const auto read = fennimar::readDxf(text);
     if (!read) {
-        if (read.error.empty()) {
+        if (read.error().empty()) {
             fail("a refused file got no message", {});
         }
         return 0;
     }
-    if (!read.error.empty()) {
-        fail("a drawing was read with a message", read.error);
-    }
 
-    const std::string written = fennimar::writeDxf(*read.drawing);
-    if (written.empty()) {
-        fail("a drawing that was read cannot be written", {});
+    const auto written = fennimar::writeDxf(**read);
+    if (!written) {
+        fail("a drawing that was read cannot be written", written.error());
     }
-    const fennimar::DxfReadResult reread = fennimar::readDxf(written);
+    const auto reread = fennimar::readDxf(*written);
     if (!reread) {
-        fail("the written drawing cannot be read again", reread.error);
+        fail("the written drawing cannot be read again", reread.error());
     }
-    if (fennimar::writeDxf(*reread.drawing) != written) {
+    const auto again = fennimar::writeDxf(**reread);
+    if (!again || *again != *written) {
         fail("the drawing read again writes another text", {});
     }
     return 0;

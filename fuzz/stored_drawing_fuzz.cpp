@@ -109,11 +109,11 @@ const std::string& designedDrawing() {
         host.useDrawing(nullptr);
         host.run({"Sag", "sagTableHighTemperature=68", "OK", "1,2", "2.5,2.2", "4,1.9", "5.5,2.1",
                   "X", "2.5,2.2", "4,1.9", "Poleload", "1,2"});
-        std::string written = fennimar::writeDxf(host.host().drawing());
-        if (written.empty()) {
-            fail(kTarget, "the designed drawing cannot be written");
+        auto written = fennimar::writeDxf(host.host().drawing());
+        if (!written) {
+            fail(kTarget, "the designed drawing cannot be written", written.error());
         }
-        return written;
+        return std::move(written).value();
     }();
     return text;
 }
@@ -365,26 +365,32 @@ void readEverything(AcDbObjectId cable) {
 std::unique_ptr<DrawingDatabase> drawingOf(const std::uint8_t* data, std::size_t size) {
     Bytes bytes(data, size);
     const bool fromFile = bytes.byte() % 2 == 0;
-    fennimar::DxfReadResult read = fennimar::readDxf(fromFile ? bytes.rest() : designedDrawing());
+    auto read = fennimar::readDxf(fromFile ? bytes.rest() : designedDrawing());
     if (!read && !fromFile) {
-        fail(kTarget, "the designed drawing cannot be read", read.error);
+        fail(kTarget, "the designed drawing cannot be read", read.error());
     }
-    if (read && !fromFile) {
-        changeDrawing(bytes, *read.drawing);
+    if (!read) {
+        return nullptr;  // a file the reader refuses
     }
-    return std::move(read.drawing);
+    if (!fromFile) {
+        changeDrawing(bytes, **read);
+    }
+    return std::move(read).value();
 }
 
 // Whether the drawing saves, and what it saves reads again.
 bool roundTrips(const DrawingDatabase& drawing, std::string& error) {
-    const std::string written = fennimar::writeDxf(drawing);
-    if (written.empty()) {
-        error = "the drawing cannot be saved";
+    const auto written = fennimar::writeDxf(drawing);
+    if (!written) {
+        error = "the drawing cannot be saved: " + written.error();
         return false;
     }
-    const fennimar::DxfReadResult read = fennimar::readDxf(written);
-    error = read.error;
-    return static_cast<bool>(read);
+    const auto read = fennimar::readDxf(*written);
+    if (!read) {
+        error = read.error();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -6,88 +6,63 @@
 // caller owns the result and frees it with acutRelRb (or holds it in a ResbufChain). A pair that
 // does not suit its code, or a code of unknown kind, gives nullptr and builds nothing.
 
-#include <concepts>
-#include <cstring>
-#include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "host/acge.h"
+#include "host/adsdef.h"
 
 namespace acutdetail {
-
-inline char* copyText(std::string_view text) {
-    auto* copy = new char[text.size() + 1];
-    text.copy(copy, text.size());
-    copy[text.size()] = '\0';
-    return copy;
-}
 
 template <typename Value>
 bool setValue(resbuf& node, const Value& value) {
     using Plain = std::remove_cvref_t<Value>;
-    switch (acdbGroupCodeValueKind(node.restype)) {
-        case AcDbValueKind::text:
-        case AcDbValueKind::handle:
+    return acdbVisitValue(node, [&value](auto&& member) {
+        using Member = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<Member, char*>) {
             if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
-                delete[] node.resval.rstring;
-                node.resval.rstring = copyText(std::string_view(value));
+                delete[] member;
+                member = copyText(std::string_view(value));
                 return true;
             }
-            return false;
-        case AcDbValueKind::point:
+        } else if constexpr (std::is_same_v<Member, ads_point>) {
             if constexpr (std::is_same_v<Plain, AcGePoint3d>) {
-                node.resval.rpoint[0] = value.x;
-                node.resval.rpoint[1] = value.y;
-                node.resval.rpoint[2] = value.z;
+                member[0] = value.x;
+                member[1] = value.y;
+                member[2] = value.z;
                 return true;
             } else if constexpr (std::is_pointer_v<std::decay_t<Value>> &&
-                                 std::is_same_v<std::remove_cv_t<std::remove_pointer_t<
-                                                    std::decay_t<Value>>>,
-                                                double>) {
+                                 std::is_same_v<
+                                     std::remove_cv_t<std::remove_pointer_t<std::decay_t<Value>>>,
+                                     double>) {
                 if constexpr (std::is_pointer_v<Plain>) {
                     if (value == nullptr) {
                         return false;
                     }
                 }
-                node.resval.rpoint[0] = value[0];
-                node.resval.rpoint[1] = value[1];
-                node.resval.rpoint[2] = value[2];
+                member[0] = value[0];
+                member[1] = value[1];
+                member[2] = value[2];
                 return true;
             }
-            return false;
-        case AcDbValueKind::real:
+        } else if constexpr (std::is_floating_point_v<Member>) {
             if constexpr (std::is_arithmetic_v<Plain>) {
-                node.resval.rreal = static_cast<double>(value);
+                member = static_cast<Member>(value);
                 return true;
             }
-            return false;
-        case AcDbValueKind::int16:
-        case AcDbValueKind::boolean:
+        } else if constexpr (std::is_integral_v<Member>) {
             if constexpr (std::is_integral_v<Plain>) {
-                node.resval.rint = static_cast<short>(value);
+                member = static_cast<Member>(value);
                 return true;
             }
-            return false;
-        case AcDbValueKind::int32:
-            if constexpr (std::is_integral_v<Plain>) {
-                node.resval.rlong = static_cast<std::int32_t>(value);
-                return true;
-            }
-            return false;
-        case AcDbValueKind::int64:
-            if constexpr (std::is_integral_v<Plain>) {
-                node.resval.mnInt64 = static_cast<std::int64_t>(value);
-                return true;
-            }
-            return false;
-        case AcDbValueKind::unknown:
-            return false;
-    }
-    return false;
+        }
+        return false;
+    });
 }
 
-inline bool appendPairs(resbuf*& /*tail*/, int terminator) { return terminator == 0; }
+inline bool appendPairs(resbuf*& /*tail*/, int terminator) {
+    return terminator == 0;
+}
 
 template <typename Value, typename... Rest>
 bool appendPairs(resbuf*& tail, int code, const Value& value, const Rest&... rest) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "host/acdb_ids.h"
 
@@ -64,6 +65,49 @@ constexpr AcDbValueKind acdbGroupCodeValueKind(int code) {
     }
     return AcDbValueKind::unknown;
 }
+
+// What acdbVisitValue hands over for a group code of unknown kind: no member holds its value.
+struct AcDbNoValue {};
+
+// Calls visit with the member of a node's value that holds the value of its group code's kind
+// (rstring for texts and handles, rpoint, rreal, rint for 16-bit integers and booleans, rlong,
+// mnInt64), or with AcDbNoValue{}, and gives what visit gives. Every reader and writer of node
+// values goes through here, so that each kind meets its member in this one place.
+template <class Node, class Visit>
+constexpr decltype(auto) acdbVisitValue(Node& node, Visit&& visit) {
+    auto& value = node.resval;
+    switch (acdbGroupCodeValueKind(node.restype)) {
+        case AcDbValueKind::text:
+        case AcDbValueKind::handle:
+            return visit(value.rstring);
+        case AcDbValueKind::point:
+            return visit(value.rpoint);
+        case AcDbValueKind::real:
+            return visit(value.rreal);
+        case AcDbValueKind::int16:
+        case AcDbValueKind::boolean:
+            return visit(value.rint);
+        case AcDbValueKind::int32:
+            return visit(value.rlong);
+        case AcDbValueKind::int64:
+            return visit(value.mnInt64);
+        case AcDbValueKind::unknown:
+            break;
+    }
+    return visit(AcDbNoValue{});
+}
+
+namespace acutdetail {
+
+// A node's text as acutRelRb frees it: a copy ended by NUL, in memory of new[].
+inline char* copyText(std::string_view text) {
+    auto* copy = new char[text.size() + 1];
+    text.copy(copy, text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+}  // namespace acutdetail
 
 // A new node of the given group code with a zero value (text nodes hold an empty text).
 // Returns nullptr for a code of unknown kind.

@@ -7,42 +7,31 @@
 
 namespace fennimar {
 
-OpenedDrawing openOrCreateDrawing(const std::filesystem::path& path) {
-    OpenedDrawing opened;
+Result<OpenedDrawing> openOrCreateDrawing(const std::filesystem::path& path) {
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     if (error) {
-        opened.error = "cannot read the drawing " + path.string() + ": " + error.message() + ".";
-        return opened;
+        return Failure{"cannot read the drawing " + path.string() + ": " + error.message() + "."};
     }
     if (!exists) {
-        opened.drawing = std::make_unique<DrawingDatabase>();
-        opened.created = true;
-        return opened;
+        return OpenedDrawing{std::make_unique<DrawingDatabase>(), true};
     }
-    DxfReadResult read = openDrawing(path);
+    Result<std::unique_ptr<DrawingDatabase>> read = openDrawing(path);
     if (!read) {
-        opened.error = read.error;
-        return opened;
+        return Failure{read.error()};
     }
-    opened.drawing = std::move(read.drawing);
-    return opened;
+    return OpenedDrawing{std::move(read).value(), false};
 }
 
-std::string saveDrawingFile(const DrawingDatabase& drawing, const std::filesystem::path& path) {
-    const SaveResult saved = saveDrawing(drawing, path);
-    return saved ? std::string() : saved.error;
-}
-
-std::string checkSaveTarget(const std::filesystem::path& path) {
+Result<void> checkSaveTarget(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        return "cannot save the drawing to " + path.string() + ": it is a folder.";
+        return Failure{"cannot save the drawing to " + path.string() + ": it is a folder."};
     }
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     if (!std::filesystem::is_directory(folder, error)) {
-        return "cannot save the drawing to " + path.string() + ": the folder " + folder.string() +
-               " does not exist.";
+        return Failure{"cannot save the drawing to " + path.string() + ": the folder " +
+                       folder.string() + " does not exist."};
     }
     return {};
 }

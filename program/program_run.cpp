@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/drawing_database.h"
+#include "dxf/drawing_file.h"
 #include "editor/progress_runs.h"
 #include "editor/script_line_source.h"
 #include "framework/dialog_framework.h"
@@ -111,9 +112,8 @@ class Session {
 
     // Saves the drawing, telling the transcript how it went.
     bool save() {
-        const std::string error = saveDrawingFile(host_.drawing(), target_);
-        if (!error.empty()) {
-            host_.transcript().write("\n" + error);
+        if (const Result<void> saved = saveDrawing(host_.drawing(), target_); !saved) {
+            host_.transcript().write("\n" + saved.error());
             return false;
         }
         tracker_.markSaved(host_.drawing());
@@ -194,10 +194,10 @@ bool writePicture(HostContext& host, const ProgramOptions& options, Errors& erro
     if (!options.svg) {
         return true;
     }
-    const std::string error = writeSvgFile(host.drawing(), *options.svg);
-    if (!error.empty()) {
-        host.transcript().write("\n" + error);
-        errors.push_back(error);
+    const Result<void> written = writeSvgFile(host.drawing(), *options.svg);
+    if (!written) {
+        host.transcript().write("\n" + written.error());
+        errors.push_back(written.error());
         return false;
     }
     host.transcript().write("\nPicture written to " + options.svg->string() + ".");
@@ -314,8 +314,8 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
 
 int runProgram(const ProgramOptions& options) {
     const std::filesystem::path target = *options.saveTarget();
-    if (const std::string problem = checkSaveTarget(target); !problem.empty()) {
-        reportError(problem);
+    if (const Result<void> savable = checkSaveTarget(target); !savable) {
+        reportError(savable.error());
         return kExitFailure;
     }
 
@@ -336,14 +336,14 @@ int runProgram(const ProgramOptions& options) {
 
     OpenedDrawing opened;
     if (options.drawing) {
-        opened = openOrCreateDrawing(*options.drawing);
-        if (!opened.drawing) {
-            reportError(opened.error);
+        Result<OpenedDrawing> read = openOrCreateDrawing(*options.drawing);
+        if (!read) {
+            reportError(read.error());
             return kExitFailure;
         }
+        opened = std::move(read).value();
     } else {
-        opened.drawing = std::make_unique<DrawingDatabase>();
-        opened.created = true;
+        opened = {std::make_unique<DrawingDatabase>(), true};
     }
 
     TranscriptOutputs outputs(transcriptChoice(options));
@@ -358,13 +358,13 @@ int runProgram(const ProgramOptions& options) {
     host.transcript().write((opened.created ? "New drawing " : "Opened ") + shownName + ".");
 
     ModuleLoader modules(host);
-    const ModuleResult loaded =
+    const Result<void> loaded =
         modules.load(options.module ? *options.module : defaultModulePath());
     if (!loaded) {
         Errors errors;
         finishOutputs(outputs, errors);
         writeToStandardOutput(script ? "\n" : "");
-        reportError(loaded.message);
+        reportError(loaded.error());
         for (const std::string& error : errors) {
             reportError(error);
         }

@@ -14,7 +14,7 @@
 // The program runs a script so:
 //     fennimar::HostContext host;
 //     fennimar::ModuleLoader modules(host);
-//     modules.load("fennimar_module.so");   // check the result's message
+//     modules.load("fennimar_module.so");   // a Result: check it, and its error()
 //     std::string error;
 //     auto script = fennimar::ScriptLineSource::open("design.scr", error);
 //     host.setLineSource(script.get());

@@ -36,8 +36,8 @@ const void* libraryBaseOf(const void* address) {
     return info.dli_fbase;
 }
 
-ModuleResult failure(const std::filesystem::path& file, const std::string& why) {
-    return {false, "Cannot load the module \"" + file.string() + "\": " + why};
+Failure failure(const std::filesystem::path& file, const std::string& why) {
+    return Failure{"Cannot load the module \"" + file.string() + "\": " + why};
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ std::filesystem::path ModuleLoader::defaultResourceFolder(const std::filesystem:
     return moduleFile.parent_path() / "resources";
 }
 
-ModuleResult ModuleLoader::load(const std::filesystem::path& moduleFile,
+Result<void> ModuleLoader::load(const std::filesystem::path& moduleFile,
                                 const std::filesystem::path& resourceFolder) {
     std::error_code error;
     const std::filesystem::path file = std::filesystem::absolute(moduleFile, error);
@@ -98,29 +98,29 @@ ModuleResult ModuleLoader::load(const std::filesystem::path& moduleFile,
         return failure(moduleFile, "it refused to initialise.");
     }
     modules_.push_back(std::move(module));
-    return {true, {}};
+    return {};
 }
 
-ModuleResult ModuleLoader::unload(std::string_view nameOrPath) {
+Result<void> ModuleLoader::unload(std::string_view nameOrPath) {
     const auto found = std::find_if(modules_.begin(), modules_.end(), [&](const LoadedModule& m) {
         return m.name() == nameOrPath || m.file == std::filesystem::path(nameOrPath);
     });
     const std::string quoted = "\"" + std::string(nameOrPath) + "\"";
     if (found == modules_.end()) {
-        return {false, "The module " + quoted + " is not loaded."};
+        return Failure{"The module " + quoted + " is not loaded."};
     }
     if (!context_.dynamicLinker().isUnlocked(found->appId())) {
-        return {false, "The module " + quoted + " is locked and cannot be unloaded."};
+        return Failure{"The module " + quoted + " is locked and cannot be unloaded."};
     }
     const ScopedHostContext current(context_);
     const auto entryPoint = findFunction<EntryPoint>(found->library, "acrxEntryPoint");
     if (entryPoint(AcRx::kUnloadAppMsg, found->appId()) != AcRx::kRetOK) {
-        return {false, "The module " + quoted + " refused to unload."};
+        return Failure{"The module " + quoted + " refused to unload."};
     }
     const LoadedModule module = *found;
     modules_.erase(found);
     release(module);
-    return {true, {}};
+    return {};
 }
 
 void ModuleLoader::unloadAll() {

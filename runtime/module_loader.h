@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/afxdefs.h"
+#include "result/result.h"
 
 namespace fennimar {
 
@@ -34,13 +35,6 @@ struct LoadedModule {
     HINSTANCE instance = nullptr;
     [[nodiscard]] void* appId() const { return library; }
     [[nodiscard]] std::string name() const { return file.filename().string(); }
-};
-
-// The outcome of loading or unloading; the message names the module and says what went wrong.
-struct ModuleResult {
-    bool ok = false;
-    std::string message;
-    explicit operator bool() const { return ok; }
 };
 
 // A loader works for one context and must end before it (its end unloads the modules, which
@@ -59,16 +53,17 @@ class ModuleLoader {
     [[nodiscard]] static std::filesystem::path defaultResourceFolder(
         const std::filesystem::path& moduleFile);
 
-    // Loads a module; an empty resourceFolder means the default one (when it exists). Refused:
+    // Loads a module; an empty resourceFolder means the default one (when it exists). A refusal's
+    // message names the module and says what went wrong. Refused:
     // a file that does not exist or cannot be opened as a library, a module without
     // acrxEntryPoint, one already loaded, and one whose DllMain or initialisation reports a
     // failure (it is then unloaded again).
-    ModuleResult load(const std::filesystem::path& moduleFile,
+    Result<void> load(const std::filesystem::path& moduleFile,
                       const std::filesystem::path& resourceFolder = {});
     // Unloads the module of that file name or path. Refused when no such module is loaded, when
     // the module has not unlocked itself (unlockApplication), or when it answers the unload
     // message with an error.
-    ModuleResult unload(std::string_view nameOrPath);
+    Result<void> unload(std::string_view nameOrPath);
     // Unloads every module, locked or not, whatever it answers (the host is ending).
     void unloadAll();
 

@@ -27,14 +27,14 @@ std::string svgOfDrawing(const DrawingDatabase& drawing) {
     return renderSvg(sceneOfDrawing(drawing));
 }
 
-std::string writeSvgFile(const DrawingDatabase& drawing, const std::filesystem::path& path) {
+Result<void> writeSvgFile(const DrawingDatabase& drawing, const std::filesystem::path& path) {
     const std::string svg = svgOfDrawing(drawing);
     const std::string shown = path.string();
     const auto failure = [&](const std::string& reason) {
-        return "Cannot write the picture " + shown + ": " + reason;
+        return Failure{"Cannot write the picture " + shown + ": " + reason};
     };
     if (path.empty()) {
-        return "Cannot write the picture: no file name.";
+        return Failure{"Cannot write the picture: no file name."};
     }
     std::error_code code;
     if (std::filesystem::is_directory(path, code)) {

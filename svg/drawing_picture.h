@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "result/result.h"
 #include "svg/svg_scene.h"
 
 namespace fennimar {
@@ -15,10 +16,9 @@ class DrawingDatabase;
 [[nodiscard]] Scene sceneOfDrawing(const DrawingDatabase& drawing);
 [[nodiscard]] std::string svgOfDrawing(const DrawingDatabase& drawing);
 
-// Writes the picture to a file, replacing it only once the whole picture is written. Gives an
-// empty text on success, else a message naming the file and the reason; nothing is left behind
-// on failure.
-[[nodiscard]] std::string writeSvgFile(const DrawingDatabase& drawing,
-                                       const std::filesystem::path& path);
+// Writes the picture to a file, replacing it only once the whole picture is written. Refused
+// with a message naming the file and the reason; nothing is left behind then.
+[[nodiscard]] Result<void> writeSvgFile(const DrawingDatabase& drawing,
+                                        const std::filesystem::path& path);
 
 }  // namespace fennimar

@@ -24,7 +24,7 @@ const std::string& validFile() {
         DrawingDatabase drawing;
         testing::addCable(drawing, 0, 3, 1, "");
         testing::addLabel(drawing, "label^", 1.0, 1.0, 0, 0, 0.0, false);
-        return writeDxf(drawing);
+        return writeDxf(drawing).value();
     }();
     return text;
 }
@@ -62,6 +62,8 @@ struct BadFile {
     // Makes the bad text from the valid one and says the line the message must name (0: none).
     std::function<std::string(const std::string& valid, std::size_t& line)> make;
     std::string message;
+    // No drawing at all, rather than a damaged one: opening it says so first.
+    bool notADrawing = false;
 };
 
 const std::vector<BadFile>& badFiles() {
@@ -87,7 +89,25 @@ const std::vector<BadFile>& badFiles() {
              }
              return junk;
          },
-         ""},
+         "", true},
+        {"a PNG picture",
+         [](const std::string&, std::size_t& line) {
+             line = 1;
+             return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06", 24);
+         },
+         "the group code \"\x89PNG\" is not a number", true},
+        {"a text note",
+         [](const std::string&, std::size_t& line) {
+             line = 1;
+             return std::string("Poles to order\n12 of 35 ft\n3 of 40 ft\n");
+         },
+         "the group code \"Poles to order\" is not a number", true},
+        {"a note that would colour the terminal",
+         [](const std::string&, std::size_t& line) {
+             line = 1;
+             return std::string("\x1b[31mPoles\x1b[0m to order\n");
+         },
+         "the group code \"\\x1B[31mPoles\\x1B[0m to order\" is not a number", true},
         {"truncated in the middle of an entity",
          [](const std::string& valid, std::size_t& line) {
              // Cut after the x of the second vertex.
@@ -261,7 +281,7 @@ const std::vector<BadFile>& badFiles() {
              line = 1;
              return std::string("  0\nEOF\n");
          },
-         "the drawing ends without a header"},
+         "the drawing ends without a header", true},
         {"a 50 MB line",
          [](const std::string& valid, std::size_t& line) {
              std::string text = valid;
@@ -276,20 +296,20 @@ const std::vector<BadFile>& badFiles() {
 }
 
 TEST(DxfBadFiles, EachIsRefusedWithItsMessageNamingTheLine) {
-    ASSERT_TRUE(readDxf(validFile())) << readDxf(validFile()).error;
+    ASSERT_TRUE(readDxf(validFile())) << readDxf(validFile()).error();
     for (const BadFile& bad : badFiles()) {
         std::size_t line = 0;
         const std::string text = bad.make(validFile(), line);
-        const DxfReadResult result = readDxf(text);
+        const auto result = readDxf(text);
         EXPECT_FALSE(result) << bad.name;
-        EXPECT_EQ(result.drawing, nullptr) << bad.name;
-        EXPECT_NE(result.error.find(bad.message), std::string::npos)
-            << bad.name << ": " << result.error;
+        EXPECT_FALSE(result.hasValue()) << bad.name;
+        EXPECT_NE(result.error().find(bad.message), std::string::npos)
+            << bad.name << ": " << result.error();
         if (line != 0) {
-            EXPECT_EQ(result.error.rfind("line " + std::to_string(line) + ": ", 0), 0U)
-                << bad.name << ": " << result.error;
+            EXPECT_EQ(result.error().rfind("line " + std::to_string(line) + ": ", 0), 0U)
+                << bad.name << ": " << result.error();
         } else {
-            EXPECT_EQ(result.error.find("line "), std::string::npos) << bad.name;
+            EXPECT_EQ(result.error().find("line "), std::string::npos) << bad.name;
         }
     }
 }
@@ -301,22 +321,25 @@ TEST(DxfBadFiles, OpeningAFileNamesTheFileAndTheLine) {
         const std::string text = bad.make(validFile(), line);
         const auto path = folder / "bad.dxf";
         std::ofstream(path, std::ios::binary) << text;
-        const DxfReadResult result = openDrawing(path);
+        const auto result = openDrawing(path);
         EXPECT_FALSE(result) << bad.name;
-        EXPECT_NE(result.error.find("bad.dxf"), std::string::npos) << result.error;
-        EXPECT_NE(result.error.find(bad.message), std::string::npos)
-            << bad.name << ": " << result.error;
+        const std::string notADrawing = "\"" + path.string() + "\" is not a DXF drawing: ";
+        EXPECT_EQ(result.error().starts_with(notADrawing), bad.notADrawing)
+            << bad.name << ": " << result.error();
+        EXPECT_NE(result.error().find("bad.dxf"), std::string::npos) << result.error();
+        EXPECT_NE(result.error().find(bad.message), std::string::npos)
+            << bad.name << ": " << result.error();
         if (line != 0) {
-            EXPECT_NE(result.error.find("line " + std::to_string(line) + ": "), std::string::npos)
-                << bad.name << ": " << result.error;
+            EXPECT_NE(result.error().find("line " + std::to_string(line) + ": "), std::string::npos)
+                << bad.name << ": " << result.error();
         }
     }
-    const DxfReadResult missing = openDrawing(folder / "none.dxf");
+    const auto missing = openDrawing(folder / "none.dxf");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("none.dxf"), std::string::npos) << missing.error;
-    const DxfReadResult folderItself = openDrawing(folder);
+    EXPECT_NE(missing.error().find("none.dxf"), std::string::npos) << missing.error();
+    const auto folderItself = openDrawing(folder);
     EXPECT_FALSE(folderItself);
-    EXPECT_NE(folderItself.error.find("folder"), std::string::npos) << folderItself.error;
+    EXPECT_NE(folderItself.error().find("folder"), std::string::npos) << folderItself.error();
 }
 
 TEST(DxfBadFiles, ALongLineIsRefusedWithoutReadingTheWholeFile) {
@@ -332,10 +355,10 @@ TEST(DxfBadFiles, ALongLineIsRefusedWithoutReadingTheWholeFile) {
         }
         out << "\n";
     }
-    const DxfReadResult result = openDrawing(path);
+    const auto result = openDrawing(path);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("line 4: the line is longer than 65536 bytes"), std::string::npos)
-        << result.error;
+    EXPECT_NE(result.error().find("line 4: the line is longer than 65536 bytes"), std::string::npos)
+        << result.error();
     std::filesystem::remove(path);
 }
 

@@ -106,8 +106,8 @@ std::string expectedXrecords(const DrawingDatabase& drawing) {
 
 // Saves the drawing and has ezdxf audit it and read its cables' records.
 void expectEzdxfReadsTheSame(const DrawingDatabase& drawing, const fs::path& path) {
-    const SaveResult saved = saveDrawing(drawing, path);
-    ASSERT_TRUE(saved) << saved.error;
+    const Result<void> saved = saveDrawing(drawing, path);
+    ASSERT_TRUE(saved) << saved.error();
     const fs::path expected = fs::path(path).replace_extension(".expected");
     std::ofstream(expected) << expectedXrecords(drawing);
     std::string output;
@@ -128,10 +128,10 @@ TEST(DxfClients, EzdxfAuditsOurDrawingAndReadsTheSameRecords) {
     expectEzdxfReadsTheSame(drawing, folder / "made.dxf");
 
     // The same after the drawing has been through our own file once.
-    const DxfReadResult opened = openDrawing(folder / "made.dxf");
-    ASSERT_TRUE(opened) << opened.error;
-    testing::addCable(*opened.drawing, 9, 101, 10, "");
-    expectEzdxfReadsTheSame(*opened.drawing, folder / "reopened.dxf");
+    const auto opened = openDrawing(folder / "made.dxf");
+    ASSERT_TRUE(opened) << opened.error();
+    testing::addCable(*opened.value(), 9, 101, 10, "");
+    expectEzdxfReadsTheSame(*opened.value(), folder / "reopened.dxf");
 }
 
 // The share of dark pixels of the first page of a PDF, rendered in grey.
@@ -201,9 +201,9 @@ TEST(DxfClients, ADrawingThatEzdxfWroteKeepsEverythingBesideWhatWeAdd) {
               0)
         << output;
 
-    DxfReadResult opened = openDrawing(original);
-    ASSERT_TRUE(opened) << opened.error;
-    DrawingDatabase& drawing = *opened.drawing;
+    auto opened = openDrawing(original);
+    ASSERT_TRUE(opened) << opened.error();
+    DrawingDatabase& drawing = *opened.value();
     std::uint64_t highest = 0;
     for (const AcDbObjectId id : drawing.objectsInCreationOrder()) {
         highest = std::max(highest, drawing.handleOf(id).value());
@@ -225,11 +225,11 @@ TEST(DxfClients, ADrawingThatEzdxfWroteKeepsEverythingBesideWhatWeAdd) {
     EXPECT_NE(output.find("added TEXT " + label), std::string::npos) << output;
 
     // Read back by us: the same drawing again, and the same bytes when saved once more.
-    const DxfReadResult again = openDrawing(saved);
-    ASSERT_TRUE(again) << again.error;
-    EXPECT_EQ(testing::differences(drawing, *again.drawing), std::vector<std::string>{});
+    const auto again = openDrawing(saved);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(testing::differences(drawing, *again.value()), std::vector<std::string>{});
     const fs::path twice = folder / "twice.dxf";
-    ASSERT_TRUE(saveDrawing(*again.drawing, twice));
+    ASSERT_TRUE(saveDrawing(*again.value(), twice));
     std::ifstream first(saved, std::ios::binary);
     std::ifstream second(twice, std::ios::binary);
     std::stringstream a;

@@ -52,7 +52,7 @@ ForeignFile foreignFile() {
     ForeignFile file;
     file.cable = testing::addCable(drawing, 0, 4, 1, "");
     file.label = testing::addLabel(drawing, "a label^", 1.0, 1.0, 0, 0, 0.0, false);
-    std::string text = writeDxf(drawing);
+    std::string text = writeDxf(drawing).value();
 
     const std::size_t cable = text.find("LWPOLYLINE\n  5\n" + file.cable + "\n");
     insertAfter(text, "100\nAcDbEntity\n  8\n0\n", "  6\nDASHED\n370\n25\n", cable);
@@ -91,31 +91,31 @@ T* openForWrite(DrawingDatabase& drawing, const std::string& handle) {
 
 TEST(DxfKeptTags, AnUnchangedDrawingIsWrittenBackByteForByte) {
     const ForeignFile file = foreignFile();
-    const DxfReadResult read = readDxf(file.text);
-    ASSERT_TRUE(read) << read.error;
-    EXPECT_EQ(writeDxf(*read.drawing), file.text);
+    const auto read = readDxf(file.text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(writeDxf(*read.value()).value(), file.text);
 
     // The modelled objects are still ours to use.
-    const auto* cable = read.drawing->peekAs<AcDbPolyline>(
-        read.drawing->findByHandle(AcDbHandle(file.cable.c_str())));
+    const auto* cable = read.value()->peekAs<AcDbPolyline>(
+        read.value()->findByHandle(AcDbHandle(file.cable.c_str())));
     ASSERT_NE(cable, nullptr);
     EXPECT_EQ(cable->numVerts(), 4U);
     const auto* label =
-        read.drawing->peekAs<AcDbText>(read.drawing->findByHandle(AcDbHandle(file.label.c_str())));
+        read.value()->peekAs<AcDbText>(read.value()->findByHandle(AcDbHandle(file.label.c_str())));
     ASSERT_NE(label, nullptr);
     EXPECT_STREQ(label->textStringConst(), "a label^");
     // The xrecord with a flat point is kept whole.
     const auto* flat =
-        read.drawing->peekAs<ForeignObject>(read.drawing->findByHandle(AcDbHandle(0xFFF0)));
+        read.value()->peekAs<ForeignObject>(read.value()->findByHandle(AcDbHandle(0xFFF0)));
     ASSERT_NE(flat, nullptr);
     EXPECT_EQ(flat->typeName(), "XRECORD");
 }
 
 TEST(DxfKeptTags, AChangedObjectKeepsWhatItDoesNotModelInItsPlace) {
     const ForeignFile file = foreignFile();
-    DxfReadResult read = readDxf(file.text);
-    ASSERT_TRUE(read) << read.error;
-    DrawingDatabase& drawing = *read.drawing;
+    auto read = readDxf(file.text);
+    ASSERT_TRUE(read) << read.error();
+    DrawingDatabase& drawing = *read.value();
 
     auto* cable = openForWrite<AcDbPolyline>(drawing, file.cable);
     ASSERT_NE(cable, nullptr);
@@ -127,7 +127,7 @@ TEST(DxfKeptTags, AChangedObjectKeepsWhatItDoesNotModelInItsPlace) {
     label->setTextString("changed^");
     label->close();
 
-    const std::string text = writeDxf(drawing);
+    const std::string text = writeDxf(drawing).value();
     const std::string cableRecord = recordOf(text, "LWPOLYLINE", file.cable);
     EXPECT_NE(cableRecord.find("100\nAcDbEntity\n  8\n0\n 62\n5\n  6\nDASHED\n370\n25\n100\n"),
               std::string::npos)
@@ -142,15 +142,15 @@ TEST(DxfKeptTags, AChangedObjectKeepsWhatItDoesNotModelInItsPlace) {
         << labelRecord;
     EXPECT_NE(text.find("310\nDEADBEEF\n"), std::string::npos);
 
-    const DxfReadResult again = readDxf(text);
-    ASSERT_TRUE(again) << again.error;
-    const auto* cableAgain = again.drawing->peekAs<AcDbPolyline>(
-        again.drawing->findByHandle(AcDbHandle(file.cable.c_str())));
+    const auto again = readDxf(text);
+    ASSERT_TRUE(again) << again.error();
+    const auto* cableAgain = again.value()->peekAs<AcDbPolyline>(
+        again.value()->findByHandle(AcDbHandle(file.cable.c_str())));
     ASSERT_NE(cableAgain, nullptr);
     EXPECT_EQ(cableAgain->colorIndex(), 5);
     EXPECT_EQ(cableAgain->numVerts(), 5U);
     // And once more: the same bytes.
-    EXPECT_EQ(writeDxf(*again.drawing), text);
+    EXPECT_EQ(writeDxf(*again.value()).value(), text);
 }
 
 }  // namespace
@@ -164,14 +164,14 @@ TEST(DxfKeptTags, DegreesThatRadiansWouldNotGiveBackAreKept) {
     // by another program, is kept as it stands while the text is unchanged.
     DrawingDatabase drawing;
     const std::string handle = testing::addLabel(drawing, "turned", 1.0, 2.0, 0, 0, 1.0, false);
-    std::string text = writeDxf(drawing);
+    std::string text = writeDxf(drawing).value();
     const std::size_t at = text.find(" 50\n", text.find("TEXT\n  5\n" + handle + "\n")) + 4;
     text.replace(at, text.find('\n', at) - at, "341.7484330413519");
-    const DxfReadResult read = readDxf(text);
-    ASSERT_TRUE(read) << read.error;
-    EXPECT_EQ(writeDxf(*read.drawing), text);
+    const auto read = readDxf(text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(writeDxf(*read.value()).value(), text);
     const auto* label =
-        read.drawing->peekAs<AcDbText>(read.drawing->findByHandle(AcDbHandle(handle.c_str())));
+        read.value()->peekAs<AcDbText>(read.value()->findByHandle(AcDbHandle(handle.c_str())));
     ASSERT_NE(label, nullptr);
     EXPECT_NEAR(label->rotation(), 341.7484330413519 * 3.141592653589793 / 180.0, 1e-14);
 }

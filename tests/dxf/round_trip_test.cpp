@@ -47,28 +47,28 @@ TEST(DxfRoundTrip, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
     DrawingDatabase drawing;
     const testing::CableDrawing built = buildCableDrawing(drawing);
 
-    const std::string first = writeDxf(drawing);
+    const std::string first = writeDxf(drawing).value();
     ASSERT_FALSE(first.empty());
-    DxfReadResult read = readDxf(first);
-    ASSERT_TRUE(read) << read.error;
-    EXPECT_EQ(differences(drawing, *read.drawing), std::vector<std::string>{});
+    auto read = readDxf(first);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(differences(drawing, *read.value()), std::vector<std::string>{});
 
-    const std::string second = writeDxf(*read.drawing);
+    const std::string second = writeDxf(*read.value()).value();
     EXPECT_EQ(first, second);
 
     // Read again from the second text: still the same drawing.
-    DxfReadResult again = readDxf(second);
-    ASSERT_TRUE(again) << again.error;
-    EXPECT_EQ(differences(drawing, *again.drawing), std::vector<std::string>{});
-    EXPECT_EQ(writeDxf(*again.drawing), first);
+    auto again = readDxf(second);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(differences(drawing, *again.value()), std::vector<std::string>{});
+    EXPECT_EQ(writeDxf(*again.value()).value(), first);
 
     // Every link names its cable by handle text, and the text finds the same cable.
     for (std::size_t j = 0; j < built.cableHandles.size(); ++j) {
         const std::string link =
-            linkText(*read.drawing, built.cableHandles.front(), static_cast<int>(j + 1));
+            linkText(*read.value(), built.cableHandles.front(), static_cast<int>(j + 1));
         EXPECT_EQ(link, built.cableHandles[j]);
-        EXPECT_NE(read.drawing->peekAs<AcDbPolyline>(
-                      read.drawing->findByHandle(AcDbHandle(link.c_str()))),
+        EXPECT_NE(read.value()->peekAs<AcDbPolyline>(
+                      read.value()->findByHandle(AcDbHandle(link.c_str()))),
                   nullptr);
     }
 }
@@ -89,7 +89,7 @@ TEST(DxfRoundTrip, TextsKeepCaretsAndCharactersBeyondAscii) {
     for (const std::string& text : texts) {
         handles.push_back(testing::addLabel(drawing, text, 1.0, 2.0, 0, 0, 0.0, false));
     }
-    const std::string file = writeDxf(drawing);
+    const std::string file = writeDxf(drawing).value();
     EXPECT_EQ(file.find("load^\n"), std::string::npos);  // no value line ends in a caret
     EXPECT_NE(file.find("load^ \n"), std::string::npos);
     EXPECT_NE(file.find("line^Jfeed"), std::string::npos);
@@ -98,11 +98,11 @@ TEST(DxfRoundTrip, TextsKeepCaretsAndCharactersBeyondAscii) {
               std::string::npos);                                     // code page 1252
     EXPECT_NE(file.find("\\U+D83D\\U+DCD0 set"), std::string::npos);  // beyond it
 
-    const DxfReadResult read = readDxf(file);
-    ASSERT_TRUE(read) << read.error;
+    const auto read = readDxf(file);
+    ASSERT_TRUE(read) << read.error();
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        const auto* text = read.drawing->peekAs<AcDbText>(
-            read.drawing->findByHandle(AcDbHandle(handles[k].c_str())));
+        const auto* text = read.value()->peekAs<AcDbText>(
+            read.value()->findByHandle(AcDbHandle(handles[k].c_str())));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(std::string(text->textStringConst()), texts[k]);
     }
@@ -121,31 +121,31 @@ TEST(DxfRoundTrip, TextRotationsAreDegreesInTheFileAndRadiansInTheDrawing) {
         DrawingDatabase drawing;
         const std::string handle =
             testing::addLabel(drawing, "turned", 1.0, 2.0, 0, 0, c.radians, false);
-        const std::string file = writeDxf(drawing);
+        const std::string file = writeDxf(drawing).value();
         EXPECT_NE(file.find(std::string(" 50") + c.degreesLine), std::string::npos)
             << c.degreesLine;
-        const DxfReadResult read = readDxf(file);
-        ASSERT_TRUE(read) << read.error;
+        const auto read = readDxf(file);
+        ASSERT_TRUE(read) << read.error();
         const auto* text =
-            read.drawing->peekAs<AcDbText>(read.drawing->findByHandle(AcDbHandle(handle.c_str())));
+            read.value()->peekAs<AcDbText>(read.value()->findByHandle(AcDbHandle(handle.c_str())));
         ASSERT_NE(text, nullptr);
         EXPECT_NEAR(text->rotation(), c.radians, 1e-15);
-        EXPECT_EQ(writeDxf(*read.drawing), file);
+        EXPECT_EQ(writeDxf(*read.value()).value(), file);
     }
 }
 
 TEST(DxfRoundTrip, EntitiesAddedAfterReadingTakeHandlesAboveEveryHandleOfTheFile) {
     DrawingDatabase drawing;
     buildCableDrawing(drawing, 2, 5, 2);
-    const std::string file = writeDxf(drawing);
-    DxfReadResult read = readDxf(file);
-    ASSERT_TRUE(read) << read.error;
+    const std::string file = writeDxf(drawing).value();
+    auto read = readDxf(file);
+    ASSERT_TRUE(read) << read.error();
 
     std::uint64_t highest = 0;
-    for (const AcDbObjectId id : read.drawing->objectsInCreationOrder()) {
-        highest = std::max(highest, read.drawing->handleOf(id).value());
+    for (const AcDbObjectId id : read.value()->objectsInCreationOrder()) {
+        highest = std::max(highest, read.value()->handleOf(id).value());
     }
-    const std::string added = testing::addCable(*read.drawing, 7, 3, 1, "");
+    const std::string added = testing::addCable(*read.value(), 7, 3, 1, "");
     EXPECT_GT(AcDbHandle(added.c_str()).value(), highest);
     // The first new handle is the file's handle seed, which lies above the handles the save
     // gave the standard content (the block begins and ends, the layouts, ...).
@@ -155,13 +155,13 @@ TEST(DxfRoundTrip, EntitiesAddedAfterReadingTakeHandlesAboveEveryHandleOfTheFile
     const std::size_t valueAt = seedAt + seedMark.size();
     EXPECT_EQ(file.substr(valueAt, file.find('\n', valueAt) - valueAt), added);
 
-    const DxfReadResult again = readDxf(writeDxf(*read.drawing));
-    ASSERT_TRUE(again) << again.error;
-    EXPECT_EQ(differences(*read.drawing, *again.drawing), std::vector<std::string>{});
+    const auto again = readDxf(writeDxf(*read.value()).value());
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(differences(*read.value(), *again.value()), std::vector<std::string>{});
     const auto* cable =
-        again.drawing->peekAs<AcDbPolyline>(again.drawing->findByHandle(AcDbHandle(added.c_str())));
+        again.value()->peekAs<AcDbPolyline>(again.value()->findByHandle(AcDbHandle(added.c_str())));
     ASSERT_NE(cable, nullptr);
-    EXPECT_EQ(cable->ownerId(), again.drawing->modelSpaceId());
+    EXPECT_EQ(cable->ownerId(), again.value()->modelSpaceId());
 }
 
 // A large drawing is written by several threads, each a slice of its entities and objects;
@@ -171,38 +171,39 @@ TEST(DxfRoundTrip, EntitiesAddedAfterReadingTakeHandlesAboveEveryHandleOfTheFile
 TEST(DxfRoundTrip, TheTextIsTheSameWhateverTheNumberOfWriters) {
     DrawingDatabase built;
     buildCableDrawing(built, 6, 21, 3);
-    std::string file = writeDxf(built);
+    std::string file = writeDxf(built).value();
     const std::string end = "  0\nEOF\n";
     ASSERT_EQ(file.substr(file.size() - end.size()), end);
     file.insert(file.size() - end.size(),
                 "  0\nSECTION\n  2\nTHUMBNAILIMAGE\n 90\n0\n  0\nENDSEC\n");
-    DxfReadResult read = readDxf(file);
-    ASSERT_TRUE(read) << read.error;
-    testing::addCable(*read.drawing, 7, 9, 2, "");
-    testing::addCable(*read.drawing, 8, 3, 1, "");
+    auto read = readDxf(file);
+    ASSERT_TRUE(read) << read.error();
+    testing::addCable(*read.value(), 7, 9, 2, "");
+    testing::addCable(*read.value(), 8, 3, 1, "");
 
-    const std::string byOne = writeDxf(*read.drawing, DxfWriteOptions{1});
+    const std::string byOne = writeDxf(*read.value(), DxfWriteOptions{1}).value();
     ASSERT_FALSE(byOne.empty());
     EXPECT_NE(byOne.find("THUMBNAILIMAGE"), std::string::npos);
     for (unsigned writers = 2; writers <= 5; ++writers) {
-        EXPECT_EQ(writeDxf(*read.drawing, DxfWriteOptions{writers}), byOne) << writers;
+        EXPECT_EQ(writeDxf(*read.value(), DxfWriteOptions{writers}).value(), byOne) << writers;
         std::string sunk;
-        const DxfWriteResult result = writeDxf(
-            *read.drawing,
+        const Result<void> result = writeDxf(
+            *read.value(),
             [&sunk](std::string_view piece) {
                 sunk += piece;
                 return true;
             },
             DxfWriteOptions{writers});
-        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_TRUE(result) << result.error();
         EXPECT_EQ(sunk, byOne) << writers;
     }
     // More writers than entities and objects: the empty slices add nothing.
     DrawingDatabase empty;
-    EXPECT_EQ(writeDxf(empty, DxfWriteOptions{4}), writeDxf(empty, DxfWriteOptions{1}));
-    const DxfReadResult again = readDxf(byOne);
-    ASSERT_TRUE(again) << again.error;
-    EXPECT_EQ(differences(*read.drawing, *again.drawing), std::vector<std::string>{});
+    EXPECT_EQ(writeDxf(empty, DxfWriteOptions{4}).value(),
+              writeDxf(empty, DxfWriteOptions{1}).value());
+    const auto again = readDxf(byOne);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(differences(*read.value(), *again.value()), std::vector<std::string>{});
 }
 
 // A sink that refuses a piece fails the write, whichever slice the piece belongs to.
@@ -223,10 +224,10 @@ TEST(DxfRoundTrip, ARefusedPieceFailsASlicedWrite) {
     ASSERT_GE(pieces, 3U);
     for (std::size_t refused = 0; refused < pieces; ++refused) {
         std::size_t seen = 0;
-        const DxfWriteResult result = writeDxf(
+        const Result<void> result = writeDxf(
             drawing, [&](std::string_view) { return seen++ != refused; }, DxfWriteOptions{3});
-        EXPECT_FALSE(result.ok) << refused;
-        EXPECT_FALSE(result.error.empty()) << refused;
+        EXPECT_FALSE(result) << refused;
+        EXPECT_FALSE(result.error().empty()) << refused;
     }
 }
 
@@ -235,13 +236,13 @@ TEST(DxfRoundTrip, SaveAndOpenGoThroughAFile) {
     buildCableDrawing(drawing, 3, 11, 4);
     const auto folder = testing::scratchFolder("save-and-open");
     const auto path = folder / "line.dxf";
-    const SaveResult saved = saveDrawing(drawing, path);
-    ASSERT_TRUE(saved) << saved.error;
-    const DxfReadResult opened = openDrawing(path);
-    ASSERT_TRUE(opened) << opened.error;
-    EXPECT_EQ(differences(drawing, *opened.drawing), std::vector<std::string>{});
+    const Result<void> saved = saveDrawing(drawing, path);
+    ASSERT_TRUE(saved) << saved.error();
+    const auto opened = openDrawing(path);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(differences(drawing, *opened.value()), std::vector<std::string>{});
     // Saving over the file replaces it with the same content; no temporary is left behind.
-    ASSERT_TRUE(saveDrawing(*opened.drawing, path));
+    ASSERT_TRUE(saveDrawing(*opened.value(), path));
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
         ++files;

@@ -63,10 +63,10 @@ TEST_F(DxfSave, AFailingStepLeavesTheOldFileAndNoTemporary) {
     for (const Case& c : cases) {
         SaveOptions options;
         options.allowStep = [&c](SaveStep step) { return step != c.step; };
-        const SaveResult result = saveDrawing(drawing, target, options);
+        const Result<void> result = saveDrawing(drawing, target, options);
         EXPECT_FALSE(result) << c.message;
-        EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
-        EXPECT_NE(result.error.find("line.dxf"), std::string::npos) << result.error;
+        EXPECT_NE(result.error().find(c.message), std::string::npos) << result.error();
+        EXPECT_NE(result.error().find("line.dxf"), std::string::npos) << result.error();
         EXPECT_EQ(contentOf(target), oldContent) << c.message;
         EXPECT_EQ(namesIn(folder), std::vector<std::string>{"line.dxf"}) << c.message;
     }
@@ -75,22 +75,22 @@ TEST_F(DxfSave, AFailingStepLeavesTheOldFileAndNoTemporary) {
     SaveOptions later;
     later.allowStep = [&writes](SaveStep step) { return step != SaveStep::write || ++writes < 2; };
     testing::buildCableDrawing(drawing, 200, 101, 10);
-    ASSERT_GT(writeDxf(drawing).size(), std::size_t{5} << 18);
+    ASSERT_GT(writeDxf(drawing).value().size(), std::size_t{5} << 18);
     EXPECT_FALSE(saveDrawing(drawing, target, later));
     EXPECT_EQ(contentOf(target), oldContent);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"line.dxf"});
 }
 
 TEST_F(DxfSave, ATargetThatCannotBeWrittenIsRefusedWithItsReason) {
-    const SaveResult noFolder = saveDrawing(drawing, folder / "missing" / "line.dxf");
+    const Result<void> noFolder = saveDrawing(drawing, folder / "missing" / "line.dxf");
     EXPECT_FALSE(noFolder);
-    EXPECT_NE(noFolder.error.find("No such file or directory"), std::string::npos)
-        << noFolder.error;
+    EXPECT_NE(noFolder.error().find("No such file or directory"), std::string::npos)
+        << noFolder.error();
 
     fs::create_directory(folder / "a folder.dxf");
-    const SaveResult isFolder = saveDrawing(drawing, folder / "a folder.dxf");
+    const Result<void> isFolder = saveDrawing(drawing, folder / "a folder.dxf");
     EXPECT_FALSE(isFolder);
-    EXPECT_NE(isFolder.error.find("it is a folder"), std::string::npos) << isFolder.error;
+    EXPECT_NE(isFolder.error().find("it is a folder"), std::string::npos) << isFolder.error();
     EXPECT_TRUE(fs::is_directory(folder / "a folder.dxf"));
 
     EXPECT_EQ(contentOf(target), oldContent);
@@ -99,9 +99,9 @@ TEST_F(DxfSave, ATargetThatCannotBeWrittenIsRefusedWithItsReason) {
 
 TEST_F(DxfSave, ASuccessfulSaveReplacesTheFileAndKeepsItsPermissions) {
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const SaveResult result = saveDrawing(drawing, target);
-    ASSERT_TRUE(result) << result.error;
-    EXPECT_EQ(contentOf(target), writeDxf(drawing));
+    const Result<void> result = saveDrawing(drawing, target);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(contentOf(target), writeDxf(drawing).value());
     EXPECT_EQ(fs::status(target).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"line.dxf"});

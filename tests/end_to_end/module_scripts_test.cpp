@@ -114,7 +114,7 @@ void expectFivePointLineDesigned(ModuleSession& session) {
 
 TEST(EndToEnd, SagDesignsTheFivePointLine) {
     ModuleSession session;
-    ASSERT_TRUE(session.loaded()) << session.loaded().message;
+    ASSERT_TRUE(session.loaded()) << session.loaded().error();
     const RunResult result = session.runScript("sag_five_point_line.scr");
     EXPECT_EQ(result.status, RunStatus::completed) << result.message;
 
@@ -126,7 +126,7 @@ TEST(EndToEnd, SagDesignsTheFivePointLine) {
 
 TEST(EndToEnd, SagtableDrawsTheTableOfThePickedCable) {
     ModuleSession session;
-    ASSERT_TRUE(session.loaded()) << session.loaded().message;
+    ASSERT_TRUE(session.loaded()) << session.loaded().error();
     const RunResult result = session.runScript("sagtable_on_last_span.scr");
     EXPECT_EQ(result.status, RunStatus::completed) << result.message;
     expectFivePointLineDesigned(session);
@@ -158,7 +158,7 @@ std::string loadText(const char* format, double load, const char* arrow) {
 
 TEST(EndToEnd, PoleloadLabelsEveryPoleOfTheSet) {
     ModuleSession session;
-    ASSERT_TRUE(session.loaded()) << session.loaded().message;
+    ASSERT_TRUE(session.loaded()) << session.loaded().error();
     const RunResult result = session.runScript("poleload_on_first_span.scr");
     EXPECT_EQ(result.status, RunStatus::completed) << result.message;
     expectFivePointLineDesigned(session);
@@ -211,7 +211,7 @@ std::vector<std::vector<std::string>> dialogBoxes(const std::string& transcript)
 
 TEST(EndToEnd, SpanDataShowsTheStoredValuesAndStoresNothing) {
     ModuleSession session;
-    ASSERT_TRUE(session.loaded()) << session.loaded().message;
+    ASSERT_TRUE(session.loaded()) << session.loaded().error();
     const RunResult result = session.runScript("spandata_on_last_span.scr");
     EXPECT_EQ(result.status, RunStatus::completed) << result.message;
     expectFivePointLineDesigned(session);
@@ -255,7 +255,7 @@ TEST(EndToEnd, SpanDataShowsTheStoredValuesAndStoresNothing) {
 
 TEST(EndToEnd, TheLoaderLoadsRunsAndUnloadsTheBuiltModule) {
     ModuleSession session;
-    ASSERT_TRUE(session.loaded()) << session.loaded().message;
+    ASSERT_TRUE(session.loaded()) << session.loaded().error();
     const CommandGroup* const group = session.host.commandStack().group("Fennimar");
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->commands.size(), 4U);
@@ -265,8 +265,8 @@ TEST(EndToEnd, TheLoaderLoadsRunsAndUnloadsTheBuiltModule) {
     session.runScript("sag_five_point_line.scr");
     EXPECT_EQ(drawnCables(session.host).size(), 4U);
 
-    const ModuleResult unloaded = session.loader.unload("libfennimar.so");
-    ASSERT_TRUE(unloaded) << unloaded.message;
+    const Result<void> unloaded = session.loader.unload("libfennimar.so");
+    ASSERT_TRUE(unloaded) << unloaded.error();
     EXPECT_EQ(session.host.commandStack().group("Fennimar"), nullptr);
     EXPECT_EQ(session.host.commandStack().lookup("Sag"), nullptr);
     EXPECT_EQ(session.host.transcript().text().find("stays in memory"), std::string::npos)
@@ -274,8 +274,8 @@ TEST(EndToEnd, TheLoaderLoadsRunsAndUnloadsTheBuiltModule) {
     EXPECT_EQ(session.host.transcript().text().find("left the command"), std::string::npos);
 
     // Loaded again, it starts afresh and designs a second set beside the first.
-    const ModuleResult again = session.loader.load(builtModule());
-    ASSERT_TRUE(again) << again.message;
+    const Result<void> again = session.loader.load(builtModule());
+    ASSERT_TRUE(again) << again.error();
     session.runScript("sag_five_point_line.scr");
     EXPECT_EQ(drawnCables(session.host).size(), 8U);
 }

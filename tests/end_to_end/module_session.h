@@ -36,7 +36,7 @@ class ModuleSession {
   public:
     ModuleSession() : loaded_(loader.load(builtModule())) {}
 
-    [[nodiscard]] const ModuleResult& loaded() const { return loaded_; }
+    [[nodiscard]] const Result<void>& loaded() const { return loaded_; }
 
     // Runs the script file on the command line until it ends.
     RunResult runScript(const std::string& name) {
@@ -56,7 +56,7 @@ class ModuleSession {
     ModuleLoader loader{host};
 
   private:
-    ModuleResult loaded_;
+    Result<void> loaded_;
 };
 
 // ---- What the drawing holds

@@ -126,9 +126,9 @@ const fs::path& designedDrawing() {
         HardeningHost designer(readDrawing(foreignDrawing()));
         designer.run(designLines());
         fs::path made = sharedFolder() / "designed.dxf";
-        const SaveResult saved = saveDrawing(designer.drawing(), made);
+        const Result<void> saved = saveDrawing(designer.drawing(), made);
         if (!saved) {
-            ADD_FAILURE() << saved.error;
+            ADD_FAILURE() << saved.error();
             return {};
         }
         return made;
@@ -137,9 +137,9 @@ const fs::path& designedDrawing() {
 }
 
 std::unique_ptr<DrawingDatabase> readDrawing(const fs::path& path) {
-    DxfReadResult read = openDrawing(path);
-    EXPECT_TRUE(read) << read.error;
-    return read ? std::move(read.drawing) : std::make_unique<DrawingDatabase>();
+    auto read = openDrawing(path);
+    EXPECT_TRUE(read) << read.error();
+    return read ? std::move(read).value() : std::make_unique<DrawingDatabase>();
 }
 
 std::vector<std::string> losses(const DrawingDatabase& before, const DrawingDatabase& after) {

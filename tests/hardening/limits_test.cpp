@@ -82,9 +82,9 @@ TEST(Limits, ADrawingFileWithALineLongerThanTheBoundIsRefusedNamingTheLine) {
     const fs::path file = folder / "long.dxf";
     writeBytes(file, "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n" +
                          std::string(2 * dxf::kMaxLineBytes, 'A') + "\n  0\nENDSEC\n  0\nEOF\n");
-    const DxfReadResult read = openDrawing(file);
+    const auto read = openDrawing(file);
     EXPECT_FALSE(read);
-    EXPECT_EQ(read.error,
+    EXPECT_EQ(read.error(),
               "cannot open \"" + file.string() + "\": line 8: the line is longer than 65536 bytes");
 }
 
@@ -94,9 +94,9 @@ TEST(Limits, ADrawingFileLargerThanTheBoundIsRefusedBeforeItIsRead) {
     writeBytes(file, "  0\nSECTION\n");
     // A file of holes: as large as the bound and a byte, without taking the room on disk.
     fs::resize_file(file, dxf::kMaxFileBytes + 1);
-    const DxfReadResult read = openDrawing(file);
+    const auto read = openDrawing(file);
     EXPECT_FALSE(read);
-    EXPECT_EQ(read.error,
+    EXPECT_EQ(read.error(),
               "cannot open \"" + file.string() + "\": the file is larger than 1024 MiB");
 }
 

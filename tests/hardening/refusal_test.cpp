@@ -124,7 +124,7 @@ Outcome runRefused(const CommandRun& command, std::optional<DatabaseFault> fault
     host.drawing().clearFaults();  // the checks below open objects too
     outcome.part = commandPart(host.transcript(), command.name);
     outcome.endings = endingLines(outcome.part, command.name);
-    outcome.drawingText = writeDxf(host.drawing());
+    outcome.drawingText = writeDxf(host.drawing()).value();
 
     EXPECT_TRUE(host.drawing().openObjects().empty());
     EXPECT_EQ(result.commandsLeavingState, 0) << host.transcript();
@@ -138,8 +138,8 @@ Outcome runRefused(const CommandRun& command, std::optional<DatabaseFault> fault
 
     // Whatever happened, the drawing saves and keeps all it held when it was opened.
     const fs::path saved = folder / "saved.dxf";
-    const SaveResult save = saveDrawing(host.drawing(), saved);
-    EXPECT_TRUE(save) << save.error;
+    const Result<void> save = saveDrawing(host.drawing(), saved);
+    EXPECT_TRUE(save) << save.error();
     if (save) {
         EXPECT_EQ(losses(*readDrawing(file), *readDrawing(saved)), std::vector<std::string>{});
     }

@@ -53,20 +53,20 @@ TEST_P(FailedSave, SaysWhyKeepsTheFileAndLeavesNothingBeside) {
     host.run(designLines());
     SaveOptions options;
     options.allowStep = [&failure](SaveStep step) { return step != failure.step; };
-    const SaveResult failed = saveDrawing(host.drawing(), file, options);
+    const Result<void> failed = saveDrawing(host.drawing(), file, options);
 
     EXPECT_FALSE(failed);
-    EXPECT_TRUE(failed.error.starts_with("cannot save \"" + file.string() + "\": "))
-        << failed.error;
-    EXPECT_NE(failed.error.find(failure.why), std::string::npos) << failed.error;
-    EXPECT_EQ(failed.error.find('\n'), std::string::npos) << "one line: " << failed.error;
+    EXPECT_TRUE(failed.error().starts_with("cannot save \"" + file.string() + "\": "))
+        << failed.error();
+    EXPECT_NE(failed.error().find(failure.why), std::string::npos) << failed.error();
+    EXPECT_EQ(failed.error().find('\n'), std::string::npos) << "one line: " << failed.error();
     EXPECT_TRUE(readBytes(file) == before) << "the drawing file changed";
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"line.dxf"});
     EXPECT_TRUE(host.drawing().openObjects().empty());
 
     // Saved again when the system lets it: the drawing ezdxf wrote is all there, with the line.
-    const SaveResult saved = saveDrawing(host.drawing(), file);
-    ASSERT_TRUE(saved) << saved.error;
+    const Result<void> saved = saveDrawing(host.drawing(), file);
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(losses(host.drawing(), *readDrawing(file)), std::vector<std::string>{});
     EXPECT_EQ(ezdxfLosses(foreignDrawing(), file), "");
 }
@@ -104,8 +104,8 @@ TEST(HalfWaySave, KeepsTheFileAndLeavesNothingBeside) {
         std::signal(SIGXFSZ, SIG_IGN);
         std::string message = "the limit could not be set";
         if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
-            const SaveResult saved = saveDrawing(host.drawing(), file);
-            message = saved ? std::string("saved") : saved.error;
+            const Result<void> saved = saveDrawing(host.drawing(), file);
+            message = saved ? std::string("saved") : saved.error();
         }
         const ssize_t written = ::write(pipeEnds[1], message.data(), message.size());
         ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
@@ -124,8 +124,8 @@ TEST(HalfWaySave, KeepsTheFileAndLeavesNothingBeside) {
     EXPECT_EQ(message, "cannot save \"" + file.string() + "\": writing failed: File too large");
     EXPECT_TRUE(readBytes(file) == before) << "the drawing file changed";
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"line.dxf"});
-    const SaveResult saved = saveDrawing(host.drawing(), file);
-    ASSERT_TRUE(saved) << saved.error;
+    const Result<void> saved = saveDrawing(host.drawing(), file);
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(losses(host.drawing(), *readDrawing(file)), std::vector<std::string>{});
     EXPECT_EQ(ezdxfLosses(foreignDrawing(), file), "");
 }

@@ -31,8 +31,8 @@ TEST(ModuleLoader, LoadRunUnload) {
     CommandLine commandLine(host);
     {
         ModuleLoader loader(host);
-        const ModuleResult loaded = loader.load(modulePath("runtime_test_module"));
-        ASSERT_TRUE(loaded) << loaded.message;
+        const Result<void> loaded = loader.load(modulePath("runtime_test_module"));
+        ASSERT_TRUE(loaded) << loaded.error();
         ASSERT_EQ(loader.modules().size(), 1U);
         const LoadedModule& module = loader.modules().front();
         EXPECT_TRUE(host.dynamicLinker().isUnlocked(module.appId()));
@@ -50,8 +50,8 @@ TEST(ModuleLoader, LoadRunUnload) {
         ASSERT_TRUE(commandLine.runNext());
         ASSERT_TRUE(commandLine.runNext());
 
-        const ModuleResult unloaded = loader.unload("runtime_test_module.so");
-        ASSERT_TRUE(unloaded) << unloaded.message;
+        const Result<void> unloaded = loader.unload("runtime_test_module.so");
+        ASSERT_TRUE(unloaded) << unloaded.error();
         EXPECT_TRUE(loader.modules().empty());
         EXPECT_EQ(host.commandStack().group("FennimarTest"), nullptr);
         EXPECT_TRUE(host.documentManager().reactors().empty()) << "the library is gone";
@@ -86,26 +86,26 @@ TEST(ModuleLoader, RefusesWhatIsNoModule) {
     HostContext host;
     ModuleLoader loader(host);
     const std::filesystem::path missing = moduleFolder() / "missing.so";
-    EXPECT_EQ(loader.load(missing).message,
+    EXPECT_EQ(loader.load(missing).error(),
               "Cannot load the module \"" + missing.string() + "\": no such file.");
     const std::filesystem::path noEntry = modulePath("runtime_no_entry_module");
-    EXPECT_EQ(loader.load(noEntry).message, "Cannot load the module \"" + noEntry.string() +
+    EXPECT_EQ(loader.load(noEntry).error(), "Cannot load the module \"" + noEntry.string() +
                                                 "\": it has no entry function acrxEntryPoint.");
     const std::filesystem::path notALibrary = moduleFolder() / "resources" / "test_module.rc";
-    const ModuleResult refused = loader.load(notALibrary);
+    const Result<void> refused = loader.load(notALibrary);
     EXPECT_FALSE(refused);
-    EXPECT_EQ(refused.message.rfind("Cannot load the module \"" + notALibrary.string() + "\": ", 0),
+    EXPECT_EQ(refused.error().rfind("Cannot load the module \"" + notALibrary.string() + "\": ", 0),
               0U)
-        << refused.message;
+        << refused.error();
     EXPECT_TRUE(loader.modules().empty());
-    EXPECT_EQ(loader.unload("missing.so").message, "The module \"missing.so\" is not loaded.");
+    EXPECT_EQ(loader.unload("missing.so").error(), "The module \"missing.so\" is not loaded.");
 }
 
 TEST(ModuleLoader, RefusesToLoadAModuleTwice) {
     HostContext host;
     ModuleLoader loader(host);
     ASSERT_TRUE(loader.load(modulePath("runtime_test_module")));
-    EXPECT_EQ(loader.load(modulePath("runtime_test_module")).message,
+    EXPECT_EQ(loader.load(modulePath("runtime_test_module")).error(),
               "Cannot load the module \"" + modulePath("runtime_test_module").string() +
                   "\": it is already loaded.");
     EXPECT_EQ(loader.modules().size(), 1U);
@@ -116,7 +116,7 @@ TEST(ModuleLoader, ALockedModuleStaysAndWhatItLeavesIsRemovedAtTheEnd) {
     {
         ModuleLoader loader(host);
         ASSERT_TRUE(loader.load(modulePath("runtime_careless_module")));
-        EXPECT_EQ(loader.unload("runtime_careless_module.so").message,
+        EXPECT_EQ(loader.unload("runtime_careless_module.so").error(),
                   "The module \"runtime_careless_module.so\" is locked and cannot be unloaded.");
         EXPECT_EQ(loader.modules().size(), 1U);
         EXPECT_NE(host.commandStack().lookup("Hello"), nullptr);

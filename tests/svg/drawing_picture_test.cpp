@@ -148,7 +148,8 @@ TEST(DrawingPicture, ThePictureIsWellFormedXml) {
         std::filesystem::temp_directory_path() / ("fennimar-svg-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "picture.svg";
-    ASSERT_EQ(writeSvgFile(drawing, file), "");
+    const Result<void> written = writeSvgFile(drawing, file);
+    ASSERT_TRUE(written) << written.error();
     if (std::system("/usr/bin/python3 -c 'pass' >/dev/null 2>&1") != 0) {
         std::filesystem::remove_all(folder);
         GTEST_SKIP() << "python3 is needed to parse the picture";
@@ -173,16 +174,18 @@ TEST(WriteSvgFile, ReplacesAWholeFileOrLeavesEverythingAsItWas) {
         old << "old picture";
     }
 
-    EXPECT_EQ(writeSvgFile(drawing, file), "");
+    const Result<void> written = writeSvgFile(drawing, file);
+    EXPECT_TRUE(written) << written.error();
     EXPECT_EQ(readFile(file), svgOfDrawing(drawing));
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::others_read);
 
     const std::filesystem::path missing = folder / "no such folder" / "picture.svg";
-    const std::string error = writeSvgFile(drawing, missing);
-    EXPECT_NE(error.find("Cannot write the picture " + missing.string()), std::string::npos)
-        << error;
-    EXPECT_NE(writeSvgFile(drawing, folder).find("it is a folder"), std::string::npos);
+    const Result<void> refused = writeSvgFile(drawing, missing);
+    EXPECT_NE(refused.error().find("Cannot write the picture " + missing.string()),
+              std::string::npos)
+        << refused.error();
+    EXPECT_NE(writeSvgFile(drawing, folder).error().find("it is a folder"), std::string::npos);
 
     // Nothing but the picture is left in the folder.
     int entries = 0;
