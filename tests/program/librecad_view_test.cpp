@@ -317,9 +317,9 @@ TEST(LibreCad, KeepsTheColumnsOfADesignedLinesSagTablesApartAsOurPictureDoes) {
         testing::runProgram(folder, {"demo.dxf", "--script", script.string(), "--svg", "demo.svg"});
     ASSERT_EQ(designed.exitCode, 0) << designed.standardOutput << designed.standardError;
 
-    DxfReadResult opened = openDrawing(folder / "demo.dxf");
-    ASSERT_TRUE(opened) << opened.error;
-    DrawingDatabase& drawing = *opened.drawing;
+    Result<std::unique_ptr<DrawingDatabase>> opened = openDrawing(folder / "demo.dxf");
+    ASSERT_TRUE(opened) << opened.error();
+    DrawingDatabase& drawing = **opened;
 
     // By the model, no two texts of the drawing overlap: not within a table, nor a table and a
     // label.

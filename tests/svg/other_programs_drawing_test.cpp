@@ -37,9 +37,9 @@ class OtherProgramsDrawing : public ::testing::Test {
         const std::string command =
             "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' --every-kind";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        DxfReadResult opened = openDrawing(file);
-        ASSERT_TRUE(opened) << opened.error;
-        drawing_ = std::move(opened.drawing);
+        Result<std::unique_ptr<DrawingDatabase>> opened = openDrawing(file);
+        ASSERT_TRUE(opened) << opened.error();
+        drawing_ = std::move(*opened);
         // The entities of model space by kind, in the drawing's order.
         drawing_->forEachEntity(drawing_->modelSpaceId(), [&](const AcDbEntity& entity) {
             const auto* foreign = dynamic_cast<const ForeignEntity*>(&entity);
