@@ -61,6 +61,32 @@ TEST_F(Contract, PointsKeywordsAndTheirTranscript) {
               "\nPick next poleline attachment point(eXit): X");
 }
 
+TEST_F(Contract, RealsAndTextsWithTheirDefaults) {
+    give({"", "0", "22.5", "", "  out/line chart.csv ", "abcdefgh"});
+    ads_real value = 18.5;
+    // Enter leaves the caller's default; the control bits refuse a zero.
+    EXPECT_EQ(acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr), RTNORM);
+    EXPECT_EQ(acedGetReal("\nMinimum clearance (ft) <18.50>:", &value), RTNONE);
+    EXPECT_EQ(value, 18.5);
+    EXPECT_EQ(acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr), RTNORM);
+    EXPECT_EQ(acedGetReal("\nMinimum clearance (ft) <18.50>:", &value), RTNORM);
+    EXPECT_EQ(value, 22.5);
+    char text[8] = "old";
+    EXPECT_EQ(acedGetString(1, "\nFile <a.csv>:", text, sizeof text), RTNORM);
+    EXPECT_STREQ(text, "");
+    char file[40] = "";
+    EXPECT_EQ(acedGetString(1, "\nFile <a.csv>:", file, sizeof file), RTNORM);
+    EXPECT_STREQ(file, "out/line chart.csv");
+    // Eight characters do not fit a buffer of eight; the end of the input cancels.
+    EXPECT_EQ(acedGetString(1, "\nFile <a.csv>:", text, sizeof text), RTCAN);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(host_.transcript().text(),
+              "\nMinimum clearance (ft) <18.50>:\nMinimum clearance (ft) <18.50>: 0"
+              "\nValue must be nonzero.\nMinimum clearance (ft) <18.50>: 22.5"
+              "\nFile <a.csv>:\nFile <a.csv>: out/line chart.csv\nFile <a.csv>: abcdefgh"
+              "\nThe text is longer than 7 characters.\nFile <a.csv>:");
+}
+
 TEST_F(Contract, EntSelGivesTheNameOfThePickedEntity) {
     const AcDbObjectId cable = addPolyline(host_.drawing(), {{0, 0}, {10, 1}});
     give({"5,0.5", "30,30", ""});
@@ -162,6 +188,10 @@ TEST(ContractWithoutContext, ActsAsAHostWithNothingOpen) {
     ads_point point{};
     EXPECT_EQ(acedGetPoint(nullptr, "\nP:", point), RTERROR);
     EXPECT_EQ(acedInitGet(0, nullptr), RTERROR);
+    ads_real value = 0.0;
+    EXPECT_EQ(acedGetReal("\nR:", &value), RTERROR);
+    char text[4] = "";
+    EXPECT_EQ(acedGetString(1, "\nT:", text, sizeof text), RTERROR);
     ASSERT_NE(acDocManagerPtr(), nullptr);
     EXPECT_EQ(acDocManagerPtr()->curDocument(), nullptr);
     acDocManagerPtr()->removeReactor(nullptr);
