@@ -33,6 +33,23 @@ std::unique_ptr<CatenarySpan> buildSpan(AcGePoint2d firstPoint, AcGePoint2d seco
         parameters.cableTension);
 }
 
+SpanParameters parametersOf(const CatenarySpan& span) {
+    SpanParameters parameters;
+    parameters.cableMaxTemperature = span.cableMaxTemperature;
+    parameters.cableTension = span.maxCableTensionAllowed;
+    parameters.cableMinTemperature = span.cableMinTemperature;
+    parameters.sagTableHighTemperature = span.sagTableHighTemperature;
+    parameters.sagTableLowTemperature = span.sagTableLowTemperature;
+    parameters.sagTableTempIncrement = span.sagTableTempIncrement;
+    parameters.xScaleFeetperInch = span.xScaleFeetperInch;
+    parameters.yScaleFeetperInch = span.yScaleFeetperInch;
+    parameters.noConductors = span.noConductors;
+    parameters.weightPerFoot = span.weightPerFoot;
+    parameters.coeffExpansion = span.coeffExpansion;
+    parameters.coeff10YearCreep = span.coeff10YearCreep;
+    return parameters;
+}
+
 void solveReferenceState(CatenarySpan& span, double tension) {
     span.solveLowPoint(tension);
     span.computeArcLengths(tension);
@@ -49,6 +66,12 @@ void solveDrawnState(CatenarySpan& span) {
     span.changeTemperatureBy(span.cableMaxTemperature - span.cableMinTemperature);
     span.applyCreep();
     span.solveTensionForLength(span.getMaxCableTensionAllowed());
+}
+
+void solveAsDrawn(CatenarySpan& span) {
+    solveReferenceState(span, span.getMaxCableTensionAllowed());
+    solveLoads(span);
+    solveDrawnState(span);
 }
 
 ResultRow solveControlRow(CatenarySpan& span, std::int32_t rowNumber, std::int32_t temperature) {
