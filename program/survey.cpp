@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "editor/point_input.h"
@@ -143,6 +144,10 @@ class PointReader {
             return text.empty()
                        ? "the " + std::string(what) + " is missing"
                        : "the " + std::string(what) + " " + shown(text) + " is not a number";
+        }
+        if (std::fabs(*number) > kLargestSurveyValue) {
+            return "the " + std::string(what) + " " + shown(text) +
+                   " lies beyond any survey (10,000,000 ft)";
         }
         value = *number;
         return {};

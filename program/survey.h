@@ -14,10 +14,10 @@
 // may be left out where no pole stands. Values may be quoted ("P 4, corner"); blanks around them
 // are ignored; blank lines and lines beginning with "#" are skipped.
 //
-// Refused, with the line's number and nothing read: a value that is not a number, stations that
-// do not increase, a pole of no height, an attachment above the pole's top or not above the
-// ground, heights without a label, more than five values, and a survey of fewer than two ground
-// points.
+// Refused, with the line's number and nothing read: a value that is not a number or lies beyond
+// 10,000,000 ft either way (no line is that long), stations that do not increase, a pole of no
+// height, an attachment above the pole's top or not above the ground, heights without a label, more
+// than five values, and a survey of fewer than two ground points.
 
 #include <optional>
 #include <string>
@@ -42,6 +42,8 @@ struct SurveyReading {
     std::vector<SurveyPoint> points;  // empty when refused
     std::string error;  // "FILE line N: what is wrong" (or "FILE: ..." for the whole file)
 };
+
+inline constexpr double kLargestSurveyValue = 1e7;  // ft
 
 inline constexpr std::string_view kSurveyHeader =
     "station,elevation,pole,pole_height,attachment_height";

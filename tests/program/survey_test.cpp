@@ -72,6 +72,8 @@ const Refusal kRefusals[] = {
     {"elevationNotANumber", "0,850\n100,eight\n", " line 3", "the elevation \"eight\""},
     {"elevationMissing", "0,850\n100\n", " line 3", "the elevation is missing"},
     {"notFinite", "0,850\n100,inf\n", " line 3", "is not a number"},
+    {"beyondAnySurvey", "0,850\n1e8,851\n", " line 3",
+     "the station \"1e8\" lies beyond any survey"},
     {"stationsNotIncreasing", "0,850\n100,851\n\n100,852\n", " line 5",
      "station \"100\" does not follow station \"100\" of line 3"},
     {"stationsGoingBack", "0,850\n100,851\n50,852\n", " line 4", "the stations must increase"},
