@@ -20,6 +20,7 @@ constexpr double kCurveLabelPitch = 0.14;  // the least distance between two cur
 constexpr int kMostSagSteps = 6;
 constexpr std::size_t kMostTemperatureLabels = 10;
 constexpr std::size_t kNumberBufferSize = 64;
+constexpr Adesk::UInt16 kGridColour = 8;  // grey
 
 // A round step (1, 2 or 5 times a power of ten) that divides the range into at most
 // kMostSagSteps steps.
@@ -73,7 +74,7 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner) {
         const double sag = step * sagStep;
         const double y = at(coldest, sag).y;
         if (step > 0 && step < sagSteps) {
-            chart.lines.push_back({{{corner.x, y}, {right, y}}, false});
+            chart.lines.push_back({{{corner.x, y}, {right, y}}, false, true});
         }
         chart.texts.push_back({numberText(sag),
                                {corner.x - kLabelGap, y},
@@ -93,7 +94,7 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner) {
     for (std::size_t k = 0; k < temperatures.size(); k += stride) {
         const double x = at(temperatures[k], 0.0).x;
         if (x > corner.x && x < right) {
-            chart.lines.push_back({{{x, corner.y}, {x, top}}, false});
+            chart.lines.push_back({{{x, corner.y}, {x, top}}, false, true});
         }
         chart.texts.push_back({std::to_string(temperatures[k]),
                                {x, corner.y - kLabelGap},
@@ -147,8 +148,9 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner) {
 }
 
 bool drawSagChart(const SagChart& chart, const EntityLook& look) {
+    const EntityLook gridLook{look.layer, kGridColour};
     for (const ChartLine& line : chart.lines) {
-        if (!drawPolyline(line.points, line.closed, 0.0, look)) {
+        if (!drawPolyline(line.points, line.closed, 0.0, line.grid ? gridLook : look)) {
             return false;
         }
     }

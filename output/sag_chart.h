@@ -31,6 +31,7 @@ struct SagCurve {
 struct ChartLine {
     std::vector<AcGePoint2d> points;
     bool closed = false;
+    bool grid = false;  // drawn grey, behind the curves
 };
 
 struct ChartText {
@@ -51,8 +52,8 @@ struct SagChart {
 // in round steps. Curve labels that would overlap are moved up apart.
 [[nodiscard]] SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner);
 
-// Draws the chart with the look; false when the host refused an entity (the chart is then
-// incomplete).
+// Draws the chart with the look, its grid lines grey; false when the host refused an entity (the
+// chart is then incomplete).
 bool drawSagChart(const SagChart& chart, const EntityLook& look);
 
 }  // namespace fennimar
