@@ -70,7 +70,8 @@ TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndForEveryCommand) {
     std::sort(mapped.begin(), mapped.end());
     std::sort(boxTopics.begin(), boxTopics.end());
     EXPECT_EQ(boxTopics, mapped);
-    EXPECT_EQ(commandTopics, (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData"}));
+    EXPECT_EQ(commandTopics, (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData",
+                                                       "Clearance", "Stringchart"}));
 }
 
 TEST(HelpFile, KeepsTheTextBetweenHeadings) {
