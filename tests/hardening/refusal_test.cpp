@@ -38,6 +38,11 @@ const CommandRun kSag{"Sag", {}, false};
 const CommandRun kSagtable{"Sagtable", {"Sagtable", "1,2"}, true};
 const CommandRun kPoleload{"Poleload", {"Poleload", "1,2"}, true};
 const CommandRun kSpanData{"SpanData", {"SpanData", "1,2", "Cancel"}, true};
+// The chart's file in the test's own folder, its picture beside the line.
+const CommandRun kStringchart{
+    "Stringchart",
+    {"Stringchart", "1,2", (binaryDir() / "test-output" / "hardening" / "chart.csv").string(), ""},
+    true};
 
 // The rows every cable of the designed line stores.
 constexpr int kRows = 3;
@@ -214,6 +219,9 @@ const SweepCase kSweeps[] = {
     {&kPoleload, DatabaseFault::openForWrite, "Poleload_openForWrite"},
     {&kPoleload, DatabaseFault::appendEntity, "Poleload_appendEntity"},
     {&kSpanData, DatabaseFault::openForRead, "SpanData_openForRead"},
+    {&kStringchart, DatabaseFault::openForRead, "Stringchart_openForRead"},
+    {&kStringchart, DatabaseFault::openForWrite, "Stringchart_openForWrite"},
+    {&kStringchart, DatabaseFault::appendEntity, "Stringchart_appendEntity"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalSweep, ::testing::ValuesIn(kSweeps),
@@ -277,6 +285,10 @@ const RefusalCase kCases[] = {
      "Poleload stopped: the host refused to add a text; 2 of 6 pole-load labels were written."},
     {"SpanDataValuesNotRead", &kSpanData, DatabaseFault::openForRead, 4,
      "SpanData ended: the host refused to read the span data of the selected cable."},
+    {"StringchartRecordsNotRead", &kStringchart, DatabaseFault::openForRead, 0,
+     "Stringchart ended: the host refused to read the span records."},
+    {"StringchartChartNotDrawn", &kStringchart, DatabaseFault::appendEntity, 5,
+     "Stringchart stopped: the host refused to draw the chart; it is incomplete."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalCases, ::testing::ValuesIn(kCases),
