@@ -1,7 +1,9 @@
 #include "commands/clearance_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,9 +115,9 @@ void clearanceCommand() {
 
     std::vector<SpanCheck> checks;
     checks.reserve(line.spans.size());
-    for (const CatenarySpan& span : line.spans) {
-        checks.push_back(checkSpan(span, *ground));
-    }
+    std::ranges::transform(
+        line.spans, std::back_inserter(checks),
+        [&ground](const CatenarySpan& span) { return checkSpan(span, *ground); });
     if (makeLayer(kLayer, kClearColour) != Acad::eOk) {
         acutPrintf("%s",
                    "\nClearance ended: the host refused to add the layer CLEARANCE; "

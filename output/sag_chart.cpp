@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "output/plain_polyline.h"
 #include "output/text_label.h"
@@ -27,12 +28,9 @@ constexpr Adesk::UInt16 kGridColour = 8;  // grey
 double roundStep(double range) {
     const double rough = range / kMostSagSteps;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double multiple : {1.0, 2.0, 5.0}) {
-        if (multiple * power >= rough) {
-            return multiple * power;
-        }
-    }
-    return 10.0 * power;
+    constexpr std::array<double, 4> kMultiples = {1.0, 2.0, 5.0, 10.0};
+    return power * *std::ranges::find_if(
+                       kMultiples, [&](double multiple) { return multiple * power >= rough; });
 }
 
 std::string numberText(double value) {
@@ -85,9 +83,8 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner) {
     // The sag-table temperatures, every one or every few.
     std::vector<std::int32_t> temperatures;
     if (!curves.empty()) {
-        for (const SagPoint& point : curves.front().points) {
-            temperatures.push_back(point.temperature);
-        }
+        std::ranges::transform(curves.front().points, std::back_inserter(temperatures),
+                               [](const SagPoint& point) { return point.temperature; });
     }
     const std::size_t stride = std::max<std::size_t>(
         1, (temperatures.size() + kMostTemperatureLabels - 1) / kMostTemperatureLabels);
@@ -149,18 +146,14 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner) {
 
 bool drawSagChart(const SagChart& chart, const EntityLook& look) {
     const EntityLook gridLook{look.layer, kGridColour};
-    for (const ChartLine& line : chart.lines) {
-        if (!drawPolyline(line.points, line.closed, 0.0, line.grid ? gridLook : look)) {
-            return false;
-        }
-    }
-    for (const ChartText& text : chart.texts) {
-        if (!placeTextLabel(text.text, text.position, text.position, text.horizontalMode,
-                            text.verticalMode, text.rotation, look)) {
-            return false;
-        }
-    }
-    return true;
+    const bool linesDrawn = std::ranges::all_of(chart.lines, [&](const ChartLine& line) {
+        return drawPolyline(line.points, line.closed, 0.0, line.grid ? gridLook : look).has_value();
+    });
+    return linesDrawn && std::ranges::all_of(chart.texts, [&look](const ChartText& text) {
+               return placeTextLabel(text.text, text.position, text.position, text.horizontalMode,
+                                     text.verticalMode, text.rotation, look)
+                   .has_value();
+           });
 }
 
 }  // namespace fennimar

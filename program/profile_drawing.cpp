@@ -1,5 +1,6 @@
 #include "program/profile_drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -175,13 +176,11 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
 
     const double first = survey.front().station;
     const double last = survey.back().station;
-    double interval = kStationIntervals.back();
-    for (const double candidate : kStationIntervals) {
-        if (candidate / scales.x >= kLeastStationGap) {
-            interval = candidate;
-            break;
-        }
-    }
+    const auto* const wideEnough = std::ranges::find_if(
+        kStationIntervals,
+        [&scales](double candidate) { return candidate / scales.x >= kLeastStationGap; });
+    double interval =
+        wideEnough == kStationIntervals.end() ? kStationIntervals.back() : *wideEnough;
     while ((last - first) / interval > kMostStationLabels) {
         interval *= 10.0;
     }

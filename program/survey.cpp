@@ -215,9 +215,9 @@ class PointReader {
 SurveyReading readSurvey(std::string_view text, std::string_view fileName) {
     const std::string file(fileName);
     std::vector<Row> rows;
-    int failedLine = 0;
     {
         RowSplitter splitter;
+        int failedLine = 0;
         if (!splitter.split(text, rows, failedLine)) {
             return {{},
                     file + " line " + std::to_string(failedLine) +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -14,10 +15,9 @@ namespace {
 bool covers(std::span<const GroundSegment> ground, double fromX, double toX) {
     std::vector<std::pair<double, double>> reaches;
     reaches.reserve(ground.size());
-    for (const GroundSegment& segment : ground) {
-        reaches.emplace_back(std::min(segment.start.x, segment.end.x),
-                             std::max(segment.start.x, segment.end.x));
-    }
+    std::ranges::transform(ground, std::back_inserter(reaches), [](const GroundSegment& segment) {
+        return std::minmax(segment.start.x, segment.end.x);
+    });
     std::sort(reaches.begin(), reaches.end());
     const double tolerance = AcGeContext::gTol.equalPoint;
     double reached = fromX;
