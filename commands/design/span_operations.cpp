@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
+
+#include "parameters/parameter_table.h"
 
 namespace fennimar {
 
@@ -35,18 +38,15 @@ std::unique_ptr<CatenarySpan> buildSpan(AcGePoint2d firstPoint, AcGePoint2d seco
 
 SpanParameters parametersOf(const CatenarySpan& span) {
     SpanParameters parameters;
-    parameters.cableMaxTemperature = span.cableMaxTemperature;
-    parameters.cableTension = span.maxCableTensionAllowed;
-    parameters.cableMinTemperature = span.cableMinTemperature;
-    parameters.sagTableHighTemperature = span.sagTableHighTemperature;
-    parameters.sagTableLowTemperature = span.sagTableLowTemperature;
-    parameters.sagTableTempIncrement = span.sagTableTempIncrement;
-    parameters.xScaleFeetperInch = span.xScaleFeetperInch;
-    parameters.yScaleFeetperInch = span.yScaleFeetperInch;
-    parameters.noConductors = span.noConductors;
-    parameters.weightPerFoot = span.weightPerFoot;
-    parameters.coeffExpansion = span.coeffExpansion;
-    parameters.coeff10YearCreep = span.coeff10YearCreep;
+    for (const ParameterRow& row : kParameterTable) {
+        // The table's rows agree in kind: a whole-number member has a whole-number field.
+        if (const auto* whole = std::get_if<std::int32_t SpanParameters::*>(&row.member)) {
+            parameters.** whole = span.*std::get<std::int32_t CatenarySpan::*>(row.spanField);
+        } else {
+            parameters.*std::get<double SpanParameters::*>(row.member) =
+                span.*std::get<double CatenarySpan::*>(row.spanField);
+        }
+    }
     return parameters;
 }
 
