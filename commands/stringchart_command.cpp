@@ -16,6 +16,7 @@
 #include "output/entity_look.h"
 #include "output/sag_chart.h"
 #include "records/read_refusals.h"
+#include "records/record_values.h"
 #include "records/span_result_record.h"
 
 namespace fennimar {
@@ -34,14 +35,14 @@ constexpr std::size_t kFileNameCapacity = 4096;
 std::vector<ResultRow> storedRows(const CatenarySpan& span, ReadRefusals& refusals) {
     std::vector<ResultRow> rows;
     for (int k = 1;; ++k) {
-        const std::int32_t temperature = readSpanResultInt(span, k, "cableTemperature", &refusals);
+        const RecordValues row = readSpanResultRecord(span, k, &refusals);
+        const std::int32_t temperature = readSpanResultInt(row, "cableTemperature");
         if (temperature < kLowestReadableRowTemperature || refusals.any()) {
             return rows;
         }
-        rows.push_back({k, temperature, readSpanResultReal(span, k, "totalCableLength", &refusals),
-                        readSpanResultReal(span, k, "cableTension", &refusals),
-                        readSpanResultReal(span, k, "spanSag", &refusals),
-                        readSpanResultReal(span, k, "spanApparentSag", &refusals)});
+        rows.push_back({k, temperature, readSpanResultReal(row, "totalCableLength"),
+                        readSpanResultReal(row, "cableTension"), readSpanResultReal(row, "spanSag"),
+                        readSpanResultReal(row, "spanApparentSag")});
     }
 }
 
