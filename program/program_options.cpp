@@ -156,10 +156,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
     const auto set = [](const std::string& value) { return !value.empty(); };
     if (profile->parsed()) {
-        if (set(drawing) || app.count("--script") > 0 || set(module)) {
+        if (set(drawing) || app.count("--script") > 0 || set(module) || options.foldProgress ||
+            set(transcript)) {
             parsed.standardError =
                 "fennimar: profile draws a new drawing from its survey; it takes no DRAWING, "
-                "--script or --module.\n";
+                "--script, --fold-progress, --transcript or --module.\n";
             parsed.exitCode = kExitUsage;
             return parsed;
         }
