@@ -22,7 +22,7 @@ class DrawingDatabase;
 }
 
 class AcRxObject {
-  public:
+public:
     AcRxObject() = default;
     virtual ~AcRxObject() = default;
     AcRxObject(const AcRxObject&) = delete;
@@ -34,7 +34,7 @@ class AcRxObject {
 class AcDbDatabase;
 
 class AcDbObject : public AcRxObject {
-  public:
+public:
     ~AcDbObject() override;
 
     [[nodiscard]] AcDbObjectId objectId() const;
@@ -56,10 +56,10 @@ class AcDbObject : public AcRxObject {
     // Needs the object open for write; refused when it already has one.
     Acad::ErrorStatus createExtensionDictionary();
 
-  protected:
+protected:
     AcDbObject() = default;
 
-  private:
+private:
     friend class fennimar::DrawingDatabase;
 
     fennimar::DrawingDatabase* database_ = nullptr;
@@ -73,7 +73,7 @@ class AcDbObject : public AcRxObject {
 };
 
 class AcDbExtents {
-  public:
+public:
     AcDbExtents() = default;
     AcDbExtents(const AcGePoint3d& minimum, const AcGePoint3d& maximum)
         : min_(minimum), max_(maximum) {}
@@ -84,13 +84,13 @@ class AcDbExtents {
         max_ = maximum;
     }
 
-  private:
+private:
     AcGePoint3d min_;
     AcGePoint3d max_;
 };
 
 class AcDbEntity : public AcDbObject {
-  public:
+public:
     // The id of the block table record that owns the entity.
     [[nodiscard]] AcDbObjectId blockId() const;
     [[nodiscard]] Adesk::UInt16 colorIndex() const;
@@ -100,27 +100,29 @@ class AcDbEntity : public AcDbObject {
     Acad::ErrorStatus setLayer(const char* layerName);
     virtual Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
 
-  protected:
+protected:
     AcDbEntity() = default;
 
-  private:
+private:
     Adesk::UInt16 colorIndex_ = AcDb::kColorByLayer;
     std::string layer_ = "0";
 };
 
 // An open lightweight polyline of vertices with bulge and widths.
 class AcDbPolyline : public AcDbEntity {
-  public:
+public:
     explicit AcDbPolyline(unsigned int numVerts = 0);
 
     // Inserts a vertex before index (index == numVerts() appends). Widths of -1.0 mean "the
     // polyline's default width".
-    Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& point, double bulge = 0.0,
-                                  double startWidth = -1.0, double endWidth = -1.0);
+    Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& point,
+                                  double bulge = 0.0, double startWidth = -1.0,
+                                  double endWidth = -1.0);
     [[nodiscard]] unsigned int numVerts() const;
     Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& point) const;
     Acad::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
-    Acad::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
+    Acad::ErrorStatus getWidthsAt(unsigned int index, double& startWidth,
+                                  double& endWidth) const;
     [[nodiscard]] bool isClosed() const;
     void setClosed(bool closed);
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
@@ -133,17 +135,18 @@ class AcDbPolyline : public AcDbEntity {
     };
     [[nodiscard]] const std::vector<Vertex>& vertices() const;
 
-  private:
+private:
     std::vector<Vertex> vertices_;
     bool closed_ = false;
 };
 
 // A single-line text.
 class AcDbText : public AcDbEntity {
-  public:
+public:
     AcDbText();
     AcDbText(const AcGePoint3d& position, const char* text,
-             AcDbObjectId style = AcDbObjectId::kNull, double height = 0.0, double rotation = 0.0);
+             AcDbObjectId style = AcDbObjectId::kNull, double height = 0.0,
+             double rotation = 0.0);
 
     [[nodiscard]] AcGePoint3d position() const;
     Acad::ErrorStatus setPosition(const AcGePoint3d& position);
@@ -164,7 +167,7 @@ class AcDbText : public AcDbEntity {
     // drawing database).
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
-  private:
+private:
     AcGePoint3d position_;
     AcGePoint3d alignment_;
     std::string text_;
@@ -178,7 +181,7 @@ class AcDbText : public AcDbEntity {
 // A dictionary of named objects that it owns. Entries keep the order in which they were first
 // set; names compare exactly.
 class AcDbDictionary : public AcDbObject {
-  public:
+public:
     AcDbDictionary();
     ~AcDbDictionary() override;
 
@@ -198,7 +201,7 @@ class AcDbDictionary : public AcDbObject {
     };
     [[nodiscard]] const std::vector<Entry>& entries() const;
 
-  private:
+private:
     friend class fennimar::DrawingDatabase;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> positions_;  // entry name -> index in entries_
@@ -206,7 +209,7 @@ class AcDbDictionary : public AcDbObject {
 
 // An object that holds a chain of typed values.
 class AcDbXrecord : public AcDbObject {
-  public:
+public:
     AcDbXrecord();
     ~AcDbXrecord() override;
 
@@ -215,7 +218,7 @@ class AcDbXrecord : public AcDbObject {
     // Stores a copy of the chain; needs the xrecord open for write (or not yet in a database).
     Acad::ErrorStatus setFromRbChain(const resbuf& chain, AcDbDatabase* auxDb = nullptr);
 
-  private:
+private:
     friend class fennimar::DrawingDatabase;
     ResbufChain chain_;
 };
@@ -223,7 +226,7 @@ class AcDbXrecord : public AcDbObject {
 class AcDbBlockTableRecord;
 
 class AcDbBlockTableRecord : public AcDbObject {
-  public:
+public:
     AcDbBlockTableRecord();
     ~AcDbBlockTableRecord() override;
 
@@ -233,14 +236,14 @@ class AcDbBlockTableRecord : public AcDbObject {
     Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* entity);
     [[nodiscard]] const std::vector<AcDbObjectId>& entityIds() const;
 
-  private:
+private:
     friend class fennimar::DrawingDatabase;
     std::string name_;
     std::vector<AcDbObjectId> entities_;
 };
 
 class AcDbBlockTable : public AcDbObject {
-  public:
+public:
     AcDbBlockTable();
     ~AcDbBlockTable() override;
 
@@ -250,7 +253,7 @@ class AcDbBlockTable : public AcDbObject {
                             bool getErased = false) const;
     [[nodiscard]] bool has(const char* recordName) const;
 
-  private:
+private:
     friend class fennimar::DrawingDatabase;
     std::vector<AcDbObjectId> records_;
     std::unordered_map<std::string, AcDbObjectId> recordsByName_;  // by ASCII-lower-case name
@@ -258,30 +261,30 @@ class AcDbBlockTable : public AcDbObject {
 
 // A colour as the host's tables hold it: a colour index, 1 to 255 (7 by default).
 class AcCmColor {
-  public:
+public:
     // Refuses (eInvalidInput, colour unchanged) an index outside 1 to 255.
     Acad::ErrorStatus setColorIndex(Adesk::UInt16 color);
     [[nodiscard]] Adesk::UInt16 colorIndex() const { return index_; }
 
-  private:
+private:
     Adesk::UInt16 index_ = 7;
 };
 
 // One layer of the drawing: its name and colour (entities "by layer" take it).
 class AcDbLayerTableRecord : public AcDbObject {
-  public:
+public:
     AcDbLayerTableRecord();
     ~AcDbLayerTableRecord() override;
 
     Acad::ErrorStatus getName(std::string& name) const;
-    // A name of 1 to 255 characters, none of <>/\":;?*|,=`. Refused (eInvalidInput) otherwise,
-    // and once the record is in a table (names of a table do not change here). Needs the record
-    // open for write (or not yet in a database).
+    // A name of 1 to 255 characters, none of <>/\":;?*|,=` nor a control character. Refused
+    // (eInvalidInput) otherwise, and once the record is in a table (names of a table do not
+    // change here). Needs the record open for write (or not yet in a database).
     Acad::ErrorStatus setName(const char* name);
     [[nodiscard]] AcCmColor color() const;
     Acad::ErrorStatus setColor(const AcCmColor& color);
 
-  private:
+private:
     friend class fennimar::DrawingDatabase;
     std::string name_;
     AcCmColor color_;
@@ -289,7 +292,7 @@ class AcDbLayerTableRecord : public AcDbObject {
 
 // The drawing's layers by name; names compare without regard to ASCII letter case.
 class AcDbLayerTable : public AcDbObject {
-  public:
+public:
     AcDbLayerTable();
     ~AcDbLayerTable() override;
 
@@ -303,7 +306,7 @@ class AcDbLayerTable : public AcDbObject {
     Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbLayerTableRecord* record);
     [[nodiscard]] const std::vector<AcDbObjectId>& recordIds() const { return records_; }
 
-  private:
+private:
     friend class fennimar::DrawingDatabase;
     std::vector<AcDbObjectId> records_;
     std::unordered_map<std::string, AcDbObjectId> recordsByName_;  // by ASCII-lower-case name
@@ -311,7 +314,7 @@ class AcDbLayerTable : public AcDbObject {
 
 // The working drawing. Our host's drawing database derives from it.
 class AcDbDatabase {
-  public:
+public:
     AcDbDatabase() = default;
     virtual ~AcDbDatabase() = default;
     AcDbDatabase(const AcDbDatabase&) = delete;
@@ -333,7 +336,7 @@ class AcDbDatabase {
 };
 
 class AcDbHostApplicationServices {
-  public:
+public:
     [[nodiscard]] AcDbDatabase* workingDatabase() const;
 };
 AcDbHostApplicationServices* acdbHostApplicationServices();
@@ -366,7 +369,7 @@ Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mod
 // Entity names: selection and acdbEntLast give them; they convert to ids and handles.
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
 Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);
-int acdbEntLast(ads_name result);                      // RTNORM, or RTERROR when none
+int acdbEntLast(ads_name result);                       // RTNORM, or RTERROR when none
 int acdbHandEnt(const char* handle, ads_name result);  // RTNORM, or RTERROR
 int acdbEntUpd(const ads_name entity);                 // redisplays the entity
 // The entity's data as a chain of group codes, which the caller frees with acutRelRb; nullptr for
