@@ -48,7 +48,9 @@ std::string feet(double value) {
 
 SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground) {
     if (const std::optional<ParameterProblem> problem = findParameterProblem(parametersOf(span))) {
-        return {std::nullopt, "its stored values cannot be solved (" + problem->rule + ")"};
+        return {std::nullopt, "its stored values cannot be solved (" +
+                                  std::string(problem->parameter.recordKey) + " " + problem->rule +
+                                  ")"};
     }
     solveAsDrawn(span);
     if (span.getTensionSearchResult() == TensionSearchResult::unattainable) {

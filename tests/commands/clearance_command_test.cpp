@@ -10,6 +10,8 @@
 
 #include "commands/ground_selection.h"
 #include "drawing/foreign_content.h"
+#include "records/span_data_record.h"
+#include "records/stored_span.h"
 #include "tests/commands/drawing_inspection.h"
 #include "tests/commands/module_host.h"
 #include "tests/editor/drawing_builder.h"
@@ -137,6 +139,19 @@ TEST_F(ClearanceCommand, ASpanTheGroundDoesNotReachOverIsSaidSo) {
                           "1100.00).\n0 of 3 spans are below 18.50 ft.\n1 span could not be "
                           "checked."));
     EXPECT_EQ(marks().size(), 4U);
+}
+
+TEST_F(ClearanceCommand, ASpanWhoseStoredValuesCannotBeSolvedIsSaidSo) {
+    // Another program left the first span (its cable drawn last) with a weight of 0.
+    const DrawnEntity first = drawnCables(module_.host).back();
+    CatenarySpan damaged = spanFromStoredCable(first.id);
+    damaged.weightPerFoot = 0.0;
+    ASSERT_EQ(writeSpanData(damaged, readSpanDataText(damaged, "strControlSpanHandle")), Acad::eOk);
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    const std::string transcript = run({"Clearance", "1,42", "2,40", "", ""});
+    EXPECT_THAT(transcript, HasSubstr("\nSpan 1: its stored values cannot be solved "
+                                      "(weightPerFoot must be greater than 0).\nSpan 2: "));
+    EXPECT_THAT(transcript, HasSubstr("\n1 span could not be checked."));
 }
 
 TEST_F(ClearanceCommand, TheMinimumAndTheGroundAreAskedUntilTheyAreSound) {
