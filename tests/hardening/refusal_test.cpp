@@ -8,6 +8,8 @@
 // passes for a finished one, and the drawing then saves without losing anything it held.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <ostream>
 
 #include <cstdio>
@@ -38,10 +40,14 @@ const CommandRun kSag{"Sag", {}, false};
 const CommandRun kSagtable{"Sagtable", {"Sagtable", "1,2"}, true};
 const CommandRun kPoleload{"Poleload", {"Poleload", "1,2"}, true};
 const CommandRun kSpanData{"SpanData", {"SpanData", "1,2", "Cancel"}, true};
-// The chart's file in the test's own folder, its picture beside the line.
+// The chart's file in the tests' folder, one for each test process (they run side by side), its
+// picture beside the line.
 const CommandRun kStringchart{
     "Stringchart",
-    {"Stringchart", "1,2", (binaryDir() / "test-output" / "hardening" / "chart.csv").string(), ""},
+    {"Stringchart", "1,2",
+     (binaryDir() / "test-output" / "hardening" / ("chart-" + std::to_string(getpid()) + ".csv"))
+         .string(),
+     ""},
     true};
 
 // The rows every cable of the designed line stores.

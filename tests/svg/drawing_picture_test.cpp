@@ -102,9 +102,9 @@ TEST(DrawingPicture, ByLayerFollowsTheDrawingsOwnLayers) {
     add(drawing, polyline({{0, 1}, {3, 1}}, AcDb::kColorByLayer), drawing.modelSpaceId());
 
     const Scene scene = sceneOfDrawing(drawing);
-    ASSERT_EQ(scene.polylines.size(), 2U);
-    EXPECT_EQ(scene.polylines[0].colour, aciColour(3));
-    EXPECT_EQ(scene.polylines[1].colour, aciColour(7)) << "layer 0 of the table is white";
+    ASSERT_EQ(scene.items.size(), 2U);
+    EXPECT_EQ(scene.items[0].colour, aciColour(3));
+    EXPECT_EQ(scene.items[1].colour, aciColour(7)) << "layer 0 of the table is white";
 }
 
 TEST(DrawingPicture, TextsStandWhereTheDrawingsTextModelPutsThem) {
