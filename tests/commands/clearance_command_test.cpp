@@ -130,6 +130,46 @@ TEST_F(ClearanceCommand, MeasuresFromTheCableSagDrew) {
     }
 }
 
+TEST_F(ClearanceCommand, TakesAGroundDrawnAsLines) {
+    // The flat ground of MeasuresFromTheCableSagDrew, drawn as three lines as another program
+    // keeps them, one of them right to left.
+    const auto addLine = [this](AcGePoint2d from, AcGePoint2d to) {
+        auto line = std::make_unique<ForeignEntity>("LINE", RawTags{{100, "AcDbEntity"},
+                                                                    {8, "0"},
+                                                                    {100, "AcDbLine"},
+                                                                    {10, std::to_string(from.x)},
+                                                                    {20, std::to_string(from.y)},
+                                                                    {30, "0"},
+                                                                    {11, std::to_string(to.x)},
+                                                                    {21, std::to_string(to.y)},
+                                                                    {31, "0"}});
+        ++designed_;
+        testing_drawing::append(module_.host.drawing(), std::move(line));
+    };
+    addLine({0.5, 40.0}, {2.0, 40.0});
+    addLine({4.0, 40.0}, {2.0, 40.0});
+    addLine({4.0, 40.0}, {6.0, 40.0});
+    const std::string lines = run({"Clearance", "1,42", "1,40", "3,40", "5,40", "", ""});
+    EXPECT_THAT(lines, HasSubstr("\nSelect more ground line <done>: 5,40"
+                                 "\nSelect more ground line <done>:\nMinimum clearance"));
+    const std::vector<DrawnEntity> fromLines = marks();
+
+    designed_ = drawnEntities(module_.host).size();
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    const std::string polyline = run({"Clearance", "1,42", "1,40", "", ""});
+    const std::vector<DrawnEntity> fromPolyline = marks();
+    ASSERT_EQ(fromLines.size(), 6U);
+    ASSERT_EQ(fromPolyline.size(), fromLines.size());
+    for (std::size_t k = 0; k < fromLines.size(); ++k) {
+        EXPECT_EQ(fromLines[k].vertices, fromPolyline[k].vertices) << k;
+        EXPECT_EQ(fromLines[k].text, fromPolyline[k].text) << k;
+    }
+    const auto spanLines = [](const std::string& transcript) {
+        return transcript.substr(transcript.find("\nSpan 1:"));
+    };
+    EXPECT_EQ(spanLines(lines), spanLines(polyline));
+}
+
 TEST_F(ClearanceCommand, ASpanTheGroundDoesNotReachOverIsSaidSo) {
     // The ground ends right under the third pole: it reaches over span 2, not over span 3.
     addGround({{0.5, 40.0}, {4.2, 40.0}});
