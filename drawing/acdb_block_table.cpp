@@ -41,17 +41,7 @@ Acad::ErrorStatus AcDbBlockTable::getAt(const char* recordName, AcDbBlockTableRe
     if (database == nullptr) {
         return Acad::eNotInDatabase;
     }
-    AcDbObject* opened = nullptr;
-    const Acad::ErrorStatus status = database->open(opened, id, mode, openErased);
-    if (status != Acad::eOk) {
-        return status;
-    }
-    record = dynamic_cast<AcDbBlockTableRecord*>(opened);
-    if (record == nullptr) {
-        opened->close();
-        return Acad::eWrongObjectType;
-    }
-    return Acad::eOk;
+    return database->openAs(record, id, mode, openErased);
 }
 
 // An erased record is found only with getErased.

@@ -100,17 +100,7 @@ Acad::ErrorStatus AcDbLayerTable::getAt(const char* name, AcDbLayerTableRecord*&
     if (database == nullptr) {
         return Acad::eNotInDatabase;
     }
-    AcDbObject* opened = nullptr;
-    const Acad::ErrorStatus status = database->open(opened, id, mode, openErased);
-    if (status != Acad::eOk) {
-        return status;
-    }
-    record = dynamic_cast<AcDbLayerTableRecord*>(opened);
-    if (record == nullptr) {
-        opened->close();
-        return Acad::eWrongObjectType;
-    }
-    return Acad::eOk;
+    return database->openAs(record, id, mode, openErased);
 }
 
 bool AcDbLayerTable::has(const char* name) const {

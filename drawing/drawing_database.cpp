@@ -476,18 +476,7 @@ std::vector<AcDbObjectId> DrawingDatabase::openObjects() const {
 }
 
 Acad::ErrorStatus DrawingDatabase::getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) {
-    table = nullptr;
-    AcDbObject* opened = nullptr;
-    const Acad::ErrorStatus status = open(opened, blockTable_, mode);
-    if (status != Acad::eOk) {
-        return status;
-    }
-    table = dynamic_cast<AcDbBlockTable*>(opened);
-    if (table == nullptr) {
-        opened->close();
-        return Acad::eWrongObjectType;
-    }
-    return Acad::eOk;
+    return openAs(table, blockTable_, mode);
 }
 
 Acad::ErrorStatus DrawingDatabase::closeObject(AcDbObject& object) {
@@ -646,17 +635,7 @@ Acad::ErrorStatus DrawingDatabase::getLayerTable(AcDbLayerTable*& table, AcDb::O
         addObject(record, AcDbHandle(), tableId, recordId);
         layerTable_ = tableId;
     }
-    AcDbObject* opened = nullptr;
-    const Acad::ErrorStatus status = open(opened, layerTable_, mode);
-    if (status != Acad::eOk) {
-        return status;
-    }
-    table = dynamic_cast<AcDbLayerTable*>(opened);
-    if (table == nullptr) {
-        opened->close();
-        return Acad::eWrongObjectType;
-    }
-    return Acad::eOk;
+    return openAs(table, layerTable_, mode);
 }
 
 Acad::ErrorStatus DrawingDatabase::addLayer(const AcDbLayerTable& table, AcDbObjectId& recordId,

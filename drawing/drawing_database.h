@@ -85,6 +85,24 @@ class DrawingDatabase final : public AcDbDatabase {
     // close() on the object ends one open; upgradeOpen works for the sole reader only.
     Acad::ErrorStatus open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
                            bool openErased = false);
+    // Opens an object as open() does, as the kind T: eWrongObjectType (and nothing left open)
+    // for an object of another kind.
+    template <class T>
+    Acad::ErrorStatus openAs(T*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                             bool openErased = false) {
+        object = nullptr;
+        AcDbObject* opened = nullptr;
+        const Acad::ErrorStatus status = open(opened, id, mode, openErased);
+        if (status != Acad::eOk) {
+            return status;
+        }
+        object = dynamic_cast<T*>(opened);
+        if (object == nullptr) {
+            opened->close();
+            return Acad::eWrongObjectType;
+        }
+        return Acad::eOk;
+    }
     // The objects now open (for read or write), in id order; the host reports those left open
     // at the end of a command.
     [[nodiscard]] std::vector<AcDbObjectId> openObjects() const;
