@@ -68,8 +68,7 @@ void poleloadCommand() {
     const std::vector<PoleLoadLabel> labels = poleLoadLabels(loads.spans);
     for (std::size_t written = 0; written < labels.size(); ++written) {
         const PoleLoadLabel& label = labels[written];
-        if (!placeTextLabel(label.text, label.position, label.position, label.horizontalMode,
-                            label.verticalMode, label.rotation)) {
+        if (!placeText(label)) {
             acutPrintf(
                 "\nPoleload stopped: the host refused to add a text; %zu of %zu pole-load "
                 "labels were written.",

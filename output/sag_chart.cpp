@@ -117,7 +117,7 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner) {
                            0.0});
 
     // The curves, and their labels at the hottest end, lowest first and moved up apart.
-    std::vector<ChartText> labels;
+    std::vector<PlacedText> labels;
     for (const SagCurve& curve : curves) {
         ChartLine line;
         for (const SagPoint& point : curve.points) {
@@ -133,7 +133,7 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner) {
                           0.0});
         chart.lines.push_back(std::move(line));
     }
-    std::stable_sort(labels.begin(), labels.end(), [](const ChartText& a, const ChartText& b) {
+    std::stable_sort(labels.begin(), labels.end(), [](const PlacedText& a, const PlacedText& b) {
         return a.position.y < b.position.y;
     });
     for (std::size_t k = 1; k < labels.size(); ++k) {
@@ -149,10 +149,8 @@ bool drawSagChart(const SagChart& chart, const EntityLook& look) {
     const bool linesDrawn = std::ranges::all_of(chart.lines, [&](const ChartLine& line) {
         return drawPolyline(line.points, line.closed, 0.0, line.grid ? gridLook : look).has_value();
     });
-    return linesDrawn && std::ranges::all_of(chart.texts, [&look](const ChartText& text) {
-               return placeTextLabel(text.text, text.position, text.position, text.horizontalMode,
-                                     text.verticalMode, text.rotation, look)
-                   .has_value();
+    return linesDrawn && std::ranges::all_of(chart.texts, [&look](const PlacedText& text) {
+               return placeText(text, look).has_value();
            });
 }
 

@@ -11,6 +11,7 @@
 #include "host/acadstrc.h"
 #include "host/acge.h"
 #include "output/entity_look.h"
+#include "output/text_label.h"
 
 namespace fennimar {
 
@@ -34,17 +35,9 @@ struct ChartLine {
     bool grid = false;  // drawn grey, behind the curves
 };
 
-struct ChartText {
-    std::string text;
-    AcGePoint2d position;  // also the alignment point
-    AcDb::TextHorzMode horizontalMode = AcDb::kTextLeft;
-    AcDb::TextVertMode verticalMode = AcDb::kTextBase;
-    double rotation = 0.0;
-};
-
 struct SagChart {
     std::vector<ChartLine> lines;  // the frame and grid first, then one curve per span
-    std::vector<ChartText> texts;
+    std::vector<PlacedText> texts;
 };
 
 // The chart with the lower left corner of its plot at `corner`. The temperatures run from the

@@ -51,4 +51,9 @@ std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& p
     return std::fabs(extents.maxPoint().x - extents.minPoint().x);
 }
 
+std::optional<double> placeText(const PlacedText& text, const EntityLook& look) {
+    return placeTextLabel(text.text, text.position, text.position, text.horizontalMode,
+                          text.verticalMode, text.rotation, look);
+}
+
 }  // namespace fennimar

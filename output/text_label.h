@@ -3,6 +3,7 @@
 // labels are built from.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/acadstrc.h"
@@ -30,5 +31,17 @@ double addTextLabel(std::string_view text, const AcGePoint2d& position,
                                                    AcDb::TextHorzMode horizontalMode,
                                                    AcDb::TextVertMode verticalMode, double rotation,
                                                    const EntityLook& look = {});
+
+// A text to place: its string, its position (also its alignment point), modes and rotation.
+struct PlacedText {
+    std::string text;
+    AcGePoint2d position;
+    AcDb::TextHorzMode horizontalMode = AcDb::kTextLeft;
+    AcDb::TextVertMode verticalMode = AcDb::kTextBase;
+    double rotation = 0.0;
+};
+
+// placeTextLabel of a placed text.
+[[nodiscard]] std::optional<double> placeText(const PlacedText& text, const EntityLook& look = {});
 
 }  // namespace fennimar
