@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "drawing/drawing_database.h"
+#include "dxf/drawing_file.h"
 #include "program/drawing_files.h"
 #include "program/profile_drawing.h"
 #include "program/survey.h"
@@ -25,41 +26,37 @@ int refuse(const std::string& message) {
     return kExitFailure;
 }
 
-// The survey's text, or a message why it cannot be read.
-bool readSurveyFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+// The survey's text.
+Result<std::string> readSurveyFile(const std::filesystem::path& path) {
     std::error_code code;
     const std::uintmax_t size = std::filesystem::file_size(path, code);
     if (code) {
-        error = "cannot read the survey " + path.string() + ": " + code.message() + ".";
-        return false;
+        return Failure{"cannot read the survey " + path.string() + ": " + code.message() + "."};
     }
     if (size > kLargestSurveyFile) {
-        error = "the survey " + path.string() + " is larger than 64 MiB; it is not a survey.";
-        return false;
+        return Failure{"the survey " + path.string() +
+                       " is larger than 64 MiB; it is not a survey."};
     }
     std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
     contents << file.rdbuf();
     if (!file) {
-        error = "cannot read the survey " + path.string() + ".";
-        return false;
+        return Failure{"cannot read the survey " + path.string() + "."};
     }
-    text = contents.str();
-    return true;
+    return contents.str();
 }
 
 }  // namespace
 
 int runProfile(const ProgramOptions& options) {
     const std::filesystem::path target = *options.output;
-    std::string text;
-    std::string error;
-    if (!readSurveyFile(*options.survey, text, error)) {
-        return refuse(error);
+    const Result<std::string> text = readSurveyFile(*options.survey);
+    if (!text) {
+        return refuse(text.error());
     }
-    const SurveyReading survey = readSurvey(text, options.survey->string());
-    if (!survey.error.empty()) {
-        return refuse(survey.error + "; nothing was written.");
+    const Result<std::vector<SurveyPoint>> survey = readSurvey(*text, options.survey->string());
+    if (!survey) {
+        return refuse(survey.error() + "; nothing was written.");
     }
     std::error_code code;
     if (std::filesystem::exists(target, code)) {
@@ -67,22 +64,21 @@ int runProfile(const ProgramOptions& options) {
                       " exists already; a profile is drawn into a new drawing (give another "
                       "--output, or remove the file first).");
     }
-    if (const std::string problem = checkSaveTarget(target); !problem.empty()) {
-        return refuse(problem);
+    if (const Result<void> savable = checkSaveTarget(target); !savable) {
+        return refuse(savable.error());
     }
 
     DrawingDatabase drawing;
     const ProfileScales scales{static_cast<double>(options.xScale),
                                static_cast<double>(options.yScale)};
-    const std::vector<ProfilePole> poles = drawProfile(drawing, survey.points, scales);
-    if (const std::string problem = saveDrawingFile(drawing, target); !problem.empty()) {
-        return refuse(problem);
+    const std::vector<ProfilePole> poles = drawProfile(drawing, *survey, scales);
+    if (const Result<void> saved = saveDrawing(drawing, target); !saved) {
+        return refuse(saved.error());
     }
     std::printf(
         "Profile of %zu ground points and %zu poles written to %s, at %d ft across and %d "
         "ft up per drawing unit.\n",
-        survey.points.size(), poles.size(), target.string().c_str(), options.xScale,
-        options.yScale);
+        survey->size(), poles.size(), target.string().c_str(), options.xScale, options.yScale);
     if (!poles.empty()) {
         std::printf("The poles' attachment points, from left to right, for Sag:\n");
     }
@@ -91,8 +87,8 @@ int runProfile(const ProgramOptions& options) {
                     pole.attachment.y);
     }
     if (options.svg) {
-        if (const std::string problem = writeSvgFile(drawing, *options.svg); !problem.empty()) {
-            return refuse(problem);
+        if (const Result<void> pictured = writeSvgFile(drawing, *options.svg); !pictured) {
+            return refuse(pictured.error());
         }
         std::printf("Picture written to %s.\n", options.svg->string().c_str());
     }

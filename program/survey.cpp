@@ -212,40 +212,36 @@ class PointReader {
 
 }  // namespace
 
-SurveyReading readSurvey(std::string_view text, std::string_view fileName) {
+Result<std::vector<SurveyPoint>> readSurvey(std::string_view text, std::string_view fileName) {
     const std::string file(fileName);
     std::vector<Row> rows;
     {
         RowSplitter splitter;
         int failedLine = 0;
         if (!splitter.split(text, rows, failedLine)) {
-            return {{},
-                    file + " line " + std::to_string(failedLine) +
-                        ": a quoted value is not closed, or a quote stands inside a value"};
+            return Failure{file + " line " + std::to_string(failedLine) +
+                           ": a quoted value is not closed, or a quote stands inside a value"};
         }
     }
     if (rows.empty()) {
-        return {{},
-                file + ": the survey is empty; its first line is the header \"" +
-                    std::string(kSurveyHeader) + "\""};
+        return Failure{file + ": the survey is empty; its first line is the header \"" +
+                       std::string(kSurveyHeader) + "\""};
     }
     if (joined(rows.front().fields) != kSurveyHeader) {
-        return {{},
-                file + " line " + std::to_string(rows.front().lineNumber) +
-                    ": the header should be \"" + std::string(kSurveyHeader) + "\""};
+        return Failure{file + " line " + std::to_string(rows.front().lineNumber) +
+                       ": the header should be \"" + std::string(kSurveyHeader) + "\""};
     }
     rows.erase(rows.begin());
-    SurveyReading reading;
-    if (std::string error = PointReader(fileName).read(rows, reading.points); !error.empty()) {
-        return {{}, std::move(error)};
+    std::vector<SurveyPoint> points;
+    if (std::string error = PointReader(fileName).read(rows, points); !error.empty()) {
+        return Failure{std::move(error)};
     }
-    if (reading.points.size() < 2) {
-        return {{},
-                file + ": the survey holds " + std::to_string(reading.points.size()) +
-                    " ground point" + (reading.points.size() == 1 ? "" : "s") +
-                    "; a profile needs two at least"};
+    if (points.size() < 2) {
+        return Failure{file + ": the survey holds " + std::to_string(points.size()) +
+                       " ground point" + (points.size() == 1 ? "" : "s") +
+                       "; a profile needs two at least"};
     }
-    return reading;
+    return points;
 }
 
 }  // namespace fennimar

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "result/result.h"
+
 namespace fennimar {
 
 struct SurveyPole {
@@ -38,16 +40,14 @@ struct SurveyPoint {
     std::optional<SurveyPole> pole;
 };
 
-struct SurveyReading {
-    std::vector<SurveyPoint> points;  // empty when refused
-    std::string error;  // "FILE line N: what is wrong" (or "FILE: ..." for the whole file)
-};
-
 inline constexpr double kLargestSurveyValue = 1e7;  // ft
 
 inline constexpr std::string_view kSurveyHeader =
     "station,elevation,pole,pole_height,attachment_height";
 
-[[nodiscard]] SurveyReading readSurvey(std::string_view text, std::string_view fileName);
+// The survey's points in their order; refused with "FILE line N: what is wrong" (or "FILE: ..."
+// for the whole file).
+[[nodiscard]] Result<std::vector<SurveyPoint>> readSurvey(std::string_view text,
+                                                          std::string_view fileName);
 
 }  // namespace fennimar

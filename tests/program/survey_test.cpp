@@ -16,7 +16,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 TEST(Survey, ReadsGroundPointsPolesAndFeatures) {
-    const SurveyReading reading = readSurvey(
+    const Result<std::vector<SurveyPoint>> reading = readSurvey(
         "# a short line\n"
         "Station, Elevation, Pole, Pole_Height, Attachment_Height\r\n"
         "0,852.4,P1,45,38\n"
@@ -26,23 +26,24 @@ TEST(Survey, ReadsGroundPointsPolesAndFeatures) {
         "310,839.6,ROAD,,\n"
         "450,841,\"P 2, corner\",40,34.5\n",
         "line.csv");
-    ASSERT_EQ(reading.error, "");
-    ASSERT_EQ(reading.points.size(), 4U);
-    const SurveyPoint& first = reading.points[0];
+    ASSERT_TRUE(reading) << reading.error();
+    const std::vector<SurveyPoint>& points = *reading;
+    ASSERT_EQ(points.size(), 4U);
+    const SurveyPoint& first = points[0];
     EXPECT_EQ(first.station, 0.0);
     EXPECT_EQ(first.elevation, 852.4);
     EXPECT_EQ(first.label, "P1");
     ASSERT_TRUE(first.pole);
     EXPECT_EQ(first.pole->height, 45.0);
     EXPECT_EQ(first.pole->attachmentHeight, 38.0);
-    EXPECT_EQ(reading.points[1].station, 130.5);
-    EXPECT_EQ(reading.points[1].label, "");
-    EXPECT_FALSE(reading.points[1].pole);
-    EXPECT_EQ(reading.points[2].label, "ROAD");
-    EXPECT_FALSE(reading.points[2].pole);
-    EXPECT_EQ(reading.points[3].label, "P 2, corner");
-    ASSERT_TRUE(reading.points[3].pole);
-    EXPECT_EQ(reading.points[3].pole->attachmentHeight, 34.5);
+    EXPECT_EQ(points[1].station, 130.5);
+    EXPECT_EQ(points[1].label, "");
+    EXPECT_FALSE(points[1].pole);
+    EXPECT_EQ(points[2].label, "ROAD");
+    EXPECT_FALSE(points[2].pole);
+    EXPECT_EQ(points[3].label, "P 2, corner");
+    ASSERT_TRUE(points[3].pole);
+    EXPECT_EQ(points[3].pole->attachmentHeight, 34.5);
 }
 
 struct Refusal {
@@ -60,11 +61,11 @@ class SurveyRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(SurveyRefusal, NamesTheLineAndReadsNothing) {
     const Refusal& refusal = GetParam();
-    const SurveyReading reading =
+    const Result<std::vector<SurveyPoint>> reading =
         readSurvey(std::string(kSurveyHeader) + "\n" + refusal.rows, "survey.csv");
-    EXPECT_TRUE(reading.points.empty());
-    EXPECT_THAT(reading.error, StartsWith("survey.csv" + refusal.where + ": "));
-    EXPECT_THAT(reading.error, HasSubstr(refusal.what));
+    ASSERT_FALSE(reading);
+    EXPECT_THAT(reading.error(), StartsWith("survey.csv" + refusal.where + ": "));
+    EXPECT_THAT(reading.error(), HasSubstr(refusal.what));
 }
 
 const Refusal kRefusals[] = {
@@ -97,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SurveyRefusal, testing::ValuesIn(kRefusals),
                          });
 
 TEST(Survey, AFileWithoutTheHeaderIsRefused) {
-    EXPECT_EQ(readSurvey("", "a.csv").error,
+    EXPECT_EQ(readSurvey("", "a.csv").error(),
               "a.csv: the survey is empty; its first line is the header \"" +
                   std::string(kSurveyHeader) + "\"");
-    EXPECT_EQ(readSurvey("\n# notes\n0,850\n100,851\n", "a.csv").error,
+    EXPECT_EQ(readSurvey("\n# notes\n0,850\n100,851\n", "a.csv").error(),
               "a.csv line 3: the header should be \"" + std::string(kSurveyHeader) + "\"");
 }
 
