@@ -9,6 +9,9 @@
 namespace fennimar {
 namespace {
 
+// Layer "0" of a drawing made here is white (black on paper).
+constexpr Adesk::UInt16 kLayerZeroColour = 7;
+
 // More readers than this at once means a caller that never closes.
 constexpr int kMaxReaders = std::numeric_limits<std::uint16_t>::max();
 
@@ -59,6 +62,14 @@ DrawingDatabase::~DrawingDatabase() = default;
 std::unique_ptr<AcDbBlockTableRecord> DrawingDatabase::newBlockTableRecord(std::string name) {
     auto record = std::make_unique<AcDbBlockTableRecord>();
     record->name_ = std::move(name);
+    return record;
+}
+
+std::unique_ptr<AcDbLayerTableRecord> DrawingDatabase::newLayerTableRecord(
+    std::string name, Adesk::UInt16 colorIndex) {
+    auto record = std::make_unique<AcDbLayerTableRecord>();
+    record->name_ = std::move(name);
+    record->color_.setColorIndex(colorIndex);
     return record;
 }
 
@@ -628,9 +639,7 @@ Acad::ErrorStatus DrawingDatabase::getLayerTable(AcDbLayerTable*& table, AcDb::O
             status != Acad::eOk) {
             return status;
         }
-        auto layerZero = std::make_unique<AcDbLayerTableRecord>();
-        layerZero->name_ = "0";
-        std::unique_ptr<AcDbObject> record = std::move(layerZero);
+        std::unique_ptr<AcDbObject> record = newLayerTableRecord("0", kLayerZeroColour);
         AcDbObjectId recordId;
         addObject(record, AcDbHandle(), tableId, recordId);
         layerTable_ = tableId;

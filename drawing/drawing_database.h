@@ -211,6 +211,10 @@ class DrawingDatabase final : public AcDbDatabase {
     // table compare without regard to ASCII letter case ("*MODEL_SPACE" is "*Model_Space").
     [[nodiscard]] static std::unique_ptr<AcDbBlockTableRecord> newBlockTableRecord(
         std::string name);
+    // A new layer table record of the given name and colour index (1 to 255), not yet in a
+    // database: a file's layer, whose name need not follow the rules of setName.
+    [[nodiscard]] static std::unique_ptr<AcDbLayerTableRecord> newLayerTableRecord(
+        std::string name, Adesk::UInt16 colorIndex);
     // The id bound to a handle, binding a fresh id to it when it is unknown (as
     // getAcDbObjectId with createIfNotFound); the null id for the null handle.
     AcDbObjectId findOrReserveHandle(AcDbHandle handle);

@@ -123,6 +123,9 @@ TEST_F(SurveyToCrew, TheExampleRunsFromTheSurveyToTheStringingChart) {
     EXPECT_EQ(audit, 0) << checked;
     EXPECT_THAT(checked, HasSubstr("profile.dxf: audit ok"));
     EXPECT_THAT(checked, HasSubstr("line.dxf: audit ok"));
+    // The layers, with their colours, in both drawings (ezdxf adds its Defpoints).
+    EXPECT_THAT(checked, HasSubstr("layers 0=7 GROUND=3 POLES=8 Defpoints"));
+    EXPECT_THAT(checked, HasSubstr("layers 0=7 GROUND=3 POLES=8 CLEARANCE=3 STRINGCHART=5 "));
     EXPECT_THAT(checked, HasSubstr("LINE@POLES=10"));
     EXPECT_THAT(checked, HasSubstr("POINT@POLES=10"));
     EXPECT_THAT(checked, HasSubstr("LWPOLYLINE@GROUND=1"));
