@@ -23,7 +23,7 @@ namespace fennimar {
 namespace {
 
 constexpr const char* kLayer = "CLEARANCE";
-constexpr Adesk::UInt16 kClearColour = 3;  // green
+constexpr Adesk::UInt16 kClearColour = 6;  // magenta, beside the green ground
 constexpr Adesk::UInt16 kBelowColour = 1;  // red
 constexpr double kLabelOffset = 0.05;      // of the clearance from its line, drawing units
 constexpr double kMarkerSize = 0.15;       // half the diagonal of the diamond below a minimum

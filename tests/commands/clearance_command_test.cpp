@@ -104,7 +104,7 @@ TEST_F(ClearanceCommand, PrintsEverySpanAndMarksTheOnesBelowTheMinimumInRed) {
     ASSERT_EQ(module_.host.drawing().getLayerTable(layers, AcDb::kForRead), Acad::eOk);
     AcDbLayerTableRecord* layer = nullptr;
     ASSERT_EQ(layers->getAt("CLEARANCE", layer, AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(layer->color().colorIndex(), 3);
+    EXPECT_EQ(layer->color().colorIndex(), 6);
     layer->close();
     layers->close();
 }

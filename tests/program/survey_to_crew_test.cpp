@@ -125,7 +125,7 @@ TEST_F(SurveyToCrew, TheExampleRunsFromTheSurveyToTheStringingChart) {
     EXPECT_THAT(checked, HasSubstr("line.dxf: audit ok"));
     // The layers, with their colours, in both drawings (ezdxf adds its Defpoints).
     EXPECT_THAT(checked, HasSubstr("layers 0=7 GROUND=3 POLES=8 Defpoints"));
-    EXPECT_THAT(checked, HasSubstr("layers 0=7 GROUND=3 POLES=8 CLEARANCE=3 STRINGCHART=5 "));
+    EXPECT_THAT(checked, HasSubstr("layers 0=7 GROUND=3 POLES=8 CLEARANCE=6 STRINGCHART=5 "));
     EXPECT_THAT(checked, HasSubstr("LINE@POLES=10"));
     EXPECT_THAT(checked, HasSubstr("POINT@POLES=10"));
     EXPECT_THAT(checked, HasSubstr("LWPOLYLINE@GROUND=1"));
