@@ -31,17 +31,7 @@ AcDbBlockTable::~AcDbBlockTable() = default;
 
 Acad::ErrorStatus AcDbBlockTable::getAt(const char* recordName, AcDbBlockTableRecord*& record,
                                         AcDb::OpenMode mode, bool openErased) const {
-    record = nullptr;
-    AcDbObjectId id;
-    const Acad::ErrorStatus found = getAt(recordName, id, openErased);
-    if (found != Acad::eOk) {
-        return found;
-    }
-    fennimar::DrawingDatabase* database = fennimar::DrawingDatabase::of(*this);
-    if (database == nullptr) {
-        return Acad::eNotInDatabase;
-    }
-    return database->openAs(record, id, mode, openErased);
+    return fennimar::DrawingDatabase::openRecordOf(*this, recordName, record, mode, openErased);
 }
 
 // An erased record is found only with getErased.

@@ -90,17 +90,7 @@ Acad::ErrorStatus AcDbLayerTable::getAt(const char* name, AcDbObjectId& recordId
 
 Acad::ErrorStatus AcDbLayerTable::getAt(const char* name, AcDbLayerTableRecord*& record,
                                         AcDb::OpenMode mode, bool openErased) const {
-    record = nullptr;
-    AcDbObjectId id;
-    const Acad::ErrorStatus found = getAt(name, id, openErased);
-    if (found != Acad::eOk) {
-        return found;
-    }
-    fennimar::DrawingDatabase* database = fennimar::DrawingDatabase::of(*this);
-    if (database == nullptr) {
-        return Acad::eNotInDatabase;
-    }
-    return database->openAs(record, id, mode, openErased);
+    return fennimar::DrawingDatabase::openRecordOf(*this, name, record, mode, openErased);
 }
 
 bool AcDbLayerTable::has(const char* name) const {

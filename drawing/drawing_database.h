@@ -85,6 +85,21 @@ class DrawingDatabase final : public AcDbDatabase {
     // close() on the object ends one open; upgradeOpen works for the sole reader only.
     Acad::ErrorStatus open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
                            bool openErased = false);
+    // The record of a table of this database (a block or layer table) named so, opened as
+    // openAs opens it; the table's getAt(name, id, openErased) answers when there is none.
+    template <class Table, class Record>
+    static Acad::ErrorStatus openRecordOf(const Table& table, const char* name, Record*& record,
+                                          AcDb::OpenMode mode, bool openErased) {
+        record = nullptr;
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus found = table.getAt(name, id, openErased); found != Acad::eOk) {
+            return found;
+        }
+        DrawingDatabase* database = of(table);
+        return database == nullptr ? Acad::eNotInDatabase
+                                   : database->openAs(record, id, mode, openErased);
+    }
+
     // Opens an object as open() does, as the kind T: eWrongObjectType (and nothing left open)
     // for an object of another kind.
     template <class T>
