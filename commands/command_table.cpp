@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "commands/clearance_command.h"
 #include "commands/sag_command.h"
 #include "commands/spandata_command.h"
+#include "commands/stringchart_command.h"
 #include "host/winuser.h"
 #include "output/poleload_command.h"
 #include "output/sagtable_command.h"
@@ -31,12 +33,14 @@ AcEdCommandStack* commandStack() {
 
 }  // namespace
 
-const std::array<CommandTableEntry, 4>& commandTable() {
-    static constexpr std::array<CommandTableEntry, 4> kTable = {{
+const std::array<CommandTableEntry, 6>& commandTable() {
+    static constexpr std::array<CommandTableEntry, 6> kTable = {{
         {"Sag", "Sag", &sagCommand},
         {"Poleload", "Poleload", &poleloadCommand},
         {"Sagtable", "Sagtable", &sagtableCommand},
         {"SpanData", "SpanData", &spanDataCommand},
+        {"Clearance", "Clearance", &clearanceCommand},
+        {"Stringchart", "Stringchart", &stringchartCommand},
     }};
     return kTable;
 }

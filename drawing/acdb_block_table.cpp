@@ -31,27 +31,7 @@ AcDbBlockTable::~AcDbBlockTable() = default;
 
 Acad::ErrorStatus AcDbBlockTable::getAt(const char* recordName, AcDbBlockTableRecord*& record,
                                         AcDb::OpenMode mode, bool openErased) const {
-    record = nullptr;
-    AcDbObjectId id;
-    const Acad::ErrorStatus found = getAt(recordName, id, openErased);
-    if (found != Acad::eOk) {
-        return found;
-    }
-    fennimar::DrawingDatabase* database = fennimar::DrawingDatabase::of(*this);
-    if (database == nullptr) {
-        return Acad::eNotInDatabase;
-    }
-    AcDbObject* opened = nullptr;
-    const Acad::ErrorStatus status = database->open(opened, id, mode, openErased);
-    if (status != Acad::eOk) {
-        return status;
-    }
-    record = dynamic_cast<AcDbBlockTableRecord*>(opened);
-    if (record == nullptr) {
-        opened->close();
-        return Acad::eWrongObjectType;
-    }
-    return Acad::eOk;
+    return fennimar::DrawingDatabase::openRecordOf(*this, recordName, record, mode, openErased);
 }
 
 // An erased record is found only with getErased.

@@ -9,6 +9,9 @@
 namespace fennimar {
 namespace {
 
+// Layer "0" of a drawing made here is white (black on paper).
+constexpr Adesk::UInt16 kLayerZeroColour = 7;
+
 // More readers than this at once means a caller that never closes.
 constexpr int kMaxReaders = std::numeric_limits<std::uint16_t>::max();
 
@@ -59,6 +62,14 @@ DrawingDatabase::~DrawingDatabase() = default;
 std::unique_ptr<AcDbBlockTableRecord> DrawingDatabase::newBlockTableRecord(std::string name) {
     auto record = std::make_unique<AcDbBlockTableRecord>();
     record->name_ = std::move(name);
+    return record;
+}
+
+std::unique_ptr<AcDbLayerTableRecord> DrawingDatabase::newLayerTableRecord(
+    std::string name, Adesk::UInt16 colorIndex) {
+    auto record = std::make_unique<AcDbLayerTableRecord>();
+    record->name_ = std::move(name);
+    record->color_.setColorIndex(colorIndex);
     return record;
 }
 
@@ -177,18 +188,49 @@ AcDbObject& DrawingDatabase::place(std::unique_ptr<AcDbObject> object, AcDbObjec
     return *slot.object;
 }
 
+// A record of a named table: block records in the block table, layers in the layer table.
+template <class Table, class Record>
+void DrawingDatabase::listRecord(AcDbObject* owner, const AcDbObject& object) {
+    auto* table = dynamic_cast<Table*>(owner);
+    const auto* record = dynamic_cast<const Record*>(&object);
+    if (table != nullptr && record != nullptr) {
+        table->records_.push_back(object.objectId());
+        table->recordsByName_.emplace(blockNameKey(record->name_), object.objectId());
+    }
+}
+
+template <class Table, class Record>
+void DrawingDatabase::unlistRecord(AcDbObject* owner, const AcDbObject& object) {
+    auto* table = dynamic_cast<Table*>(owner);
+    const auto* record = dynamic_cast<const Record*>(&object);
+    if (table != nullptr && record != nullptr) {
+        std::erase(table->records_, object.objectId());
+        const auto named = table->recordsByName_.find(blockNameKey(record->name_));
+        if (named != table->recordsByName_.end() && named->second == object.objectId()) {
+            table->recordsByName_.erase(named);
+        }
+    }
+}
+
+template <class Table, class Record>
+bool DrawingDatabase::clashesInTable(const AcDbObject* owner, const AcDbObject& object) {
+    const auto* table = dynamic_cast<const Table*>(owner);
+    const auto* record = dynamic_cast<const Record*>(&object);
+    if (table == nullptr || record == nullptr) {
+        return false;
+    }
+    const auto named = table->recordsByName_.find(blockNameKey(record->name_));
+    return named != table->recordsByName_.end() && named->second != object.objectId();
+}
+
 void DrawingDatabase::listInOwner(AcDbObject& object) {
     AcDbObject* owner = objectOf(object.owner_);
     if (auto* record = dynamic_cast<AcDbBlockTableRecord*>(owner);
         record != nullptr && dynamic_cast<const AcDbEntity*>(&object) != nullptr) {
         record->entities_.push_back(object.id_);
     }
-    auto* table = dynamic_cast<AcDbBlockTable*>(owner);
-    const auto* listed = dynamic_cast<const AcDbBlockTableRecord*>(&object);
-    if (table != nullptr && listed != nullptr) {
-        table->records_.push_back(object.id_);
-        table->recordsByName_.emplace(blockNameKey(listed->name_), object.id_);
-    }
+    listRecord<AcDbBlockTable, AcDbBlockTableRecord>(owner, object);
+    listRecord<AcDbLayerTable, AcDbLayerTableRecord>(owner, object);
 }
 
 void DrawingDatabase::unlistFromOwner(AcDbObject& object) {
@@ -196,25 +238,14 @@ void DrawingDatabase::unlistFromOwner(AcDbObject& object) {
     if (auto* record = dynamic_cast<AcDbBlockTableRecord*>(owner); record != nullptr) {
         std::erase(record->entities_, object.id_);
     }
-    auto* table = dynamic_cast<AcDbBlockTable*>(owner);
-    const auto* listed = dynamic_cast<const AcDbBlockTableRecord*>(&object);
-    if (table != nullptr && listed != nullptr) {
-        std::erase(table->records_, object.id_);
-        const auto named = table->recordsByName_.find(blockNameKey(listed->name_));
-        if (named != table->recordsByName_.end() && named->second == object.id_) {
-            table->recordsByName_.erase(named);
-        }
-    }
+    unlistRecord<AcDbBlockTable, AcDbBlockTableRecord>(owner, object);
+    unlistRecord<AcDbLayerTable, AcDbLayerTableRecord>(owner, object);
 }
 
 bool DrawingDatabase::wouldClashInTable(const AcDbObject& object, AcDbObjectId ownerId) const {
-    const auto* record = dynamic_cast<const AcDbBlockTableRecord*>(&object);
-    const auto* table = peekAs<AcDbBlockTable>(ownerId);
-    if (record == nullptr || table == nullptr) {
-        return false;
-    }
-    const auto named = table->recordsByName_.find(blockNameKey(record->name_));
-    return named != table->recordsByName_.end() && named->second != object.id_;
+    const AcDbObject* owner = peek(ownerId);
+    return clashesInTable<AcDbBlockTable, AcDbBlockTableRecord>(owner, object) ||
+           clashesInTable<AcDbLayerTable, AcDbLayerTableRecord>(owner, object);
 }
 
 void DrawingDatabase::updateLastEntityCandidate(const AcDbObject& object) {
@@ -380,6 +411,14 @@ Acad::ErrorStatus DrawingDatabase::setModelSpaceId(AcDbObjectId id) {
     return Acad::eOk;
 }
 
+Acad::ErrorStatus DrawingDatabase::setLayerTableId(AcDbObjectId id) {
+    if (!id.isNull() && peekAs<AcDbLayerTable>(id) == nullptr) {
+        return Acad::eWrongObjectType;
+    }
+    layerTable_ = id;
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus DrawingDatabase::setPaperSpaceId(AcDbObjectId id) {
     if (!id.isNull() && peekAs<AcDbBlockTableRecord>(id) == nullptr) {
         return Acad::eWrongObjectType;
@@ -448,18 +487,7 @@ std::vector<AcDbObjectId> DrawingDatabase::openObjects() const {
 }
 
 Acad::ErrorStatus DrawingDatabase::getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) {
-    table = nullptr;
-    AcDbObject* opened = nullptr;
-    const Acad::ErrorStatus status = open(opened, blockTable_, mode);
-    if (status != Acad::eOk) {
-        return status;
-    }
-    table = dynamic_cast<AcDbBlockTable*>(opened);
-    if (table == nullptr) {
-        opened->close();
-        return Acad::eWrongObjectType;
-    }
-    return Acad::eOk;
+    return openAs(table, blockTable_, mode);
 }
 
 Acad::ErrorStatus DrawingDatabase::closeObject(AcDbObject& object) {
@@ -598,6 +626,49 @@ Acad::ErrorStatus DrawingDatabase::appendEntity(const AcDbBlockTableRecord& reco
         return *refusal;
     }
     entityId = addNew(std::unique_ptr<AcDbObject>(entity), record.id_);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus DrawingDatabase::getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode) {
+    table = nullptr;
+    if (layerTable_.isNull()) {
+        AcDbObjectId tableId;
+        std::unique_ptr<AcDbObject> made = std::make_unique<AcDbLayerTable>();
+        if (const Acad::ErrorStatus status =
+                addObject(made, AcDbHandle(), AcDbObjectId::kNull, tableId);
+            status != Acad::eOk) {
+            return status;
+        }
+        std::unique_ptr<AcDbObject> record = newLayerTableRecord("0", kLayerZeroColour);
+        AcDbObjectId recordId;
+        addObject(record, AcDbHandle(), tableId, recordId);
+        layerTable_ = tableId;
+    }
+    return openAs(table, layerTable_, mode);
+}
+
+Acad::ErrorStatus DrawingDatabase::addLayer(const AcDbLayerTable& table, AcDbObjectId& recordId,
+                                            AcDbLayerTableRecord* record) {
+    recordId.setNull();
+    if (!table.writer_) {
+        return Acad::eNotOpenForWrite;
+    }
+    if (record == nullptr) {
+        return Acad::eNullObjectPointer;
+    }
+    if (record->database_ != nullptr) {
+        return Acad::eAlreadyInDb;
+    }
+    if (record->name_.empty()) {
+        return Acad::eInvalidInput;
+    }
+    if (table.recordsByName_.contains(blockNameKey(record->name_))) {
+        return Acad::eDuplicateRecordName;
+    }
+    if (nextHandle_ == 0) {
+        return Acad::eOutOfMemory;
+    }
+    recordId = addNew(std::unique_ptr<AcDbObject>(record), table.id_);
     return Acad::eOk;
 }
 

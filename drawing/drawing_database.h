@@ -55,6 +55,12 @@ class DrawingDatabase final : public AcDbDatabase {
     // ---- The host's database --------------------------------------------------------------
 
     Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) override;
+    // A drawing that has no layer table yet (one made here, before anything asked for its
+    // layers) is given one at the first call, holding the layer "0" (colour 7), so that a drawing
+    // nobody gives a layer keeps its handles as they were.
+    Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode) override;
+    // The layer table, or the null id while the drawing has none.
+    [[nodiscard]] AcDbObjectId layerTableId() const { return layerTable_; }
     // A known handle gives its id (also for an erased object). An unknown one gives, with
     // createIfNotFound, a fresh id bound to it with no object behind it; without, eUnknownHandle
     // and the null id, and nothing changes. The null handle gives eInvalidInput. xRefId is not
@@ -79,6 +85,39 @@ class DrawingDatabase final : public AcDbDatabase {
     // close() on the object ends one open; upgradeOpen works for the sole reader only.
     Acad::ErrorStatus open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
                            bool openErased = false);
+    // The record of a table of this database (a block or layer table) named so, opened as
+    // openAs opens it; the table's getAt(name, id, openErased) answers when there is none.
+    template <class Table, class Record>
+    static Acad::ErrorStatus openRecordOf(const Table& table, const char* name, Record*& record,
+                                          AcDb::OpenMode mode, bool openErased) {
+        record = nullptr;
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus found = table.getAt(name, id, openErased); found != Acad::eOk) {
+            return found;
+        }
+        DrawingDatabase* database = of(table);
+        return database == nullptr ? Acad::eNotInDatabase
+                                   : database->openAs(record, id, mode, openErased);
+    }
+
+    // Opens an object as open() does, as the kind T: eWrongObjectType (and nothing left open)
+    // for an object of another kind.
+    template <class T>
+    Acad::ErrorStatus openAs(T*& object, AcDbObjectId id, AcDb::OpenMode mode,
+                             bool openErased = false) {
+        object = nullptr;
+        AcDbObject* opened = nullptr;
+        const Acad::ErrorStatus status = open(opened, id, mode, openErased);
+        if (status != Acad::eOk) {
+            return status;
+        }
+        object = dynamic_cast<T*>(opened);
+        if (object == nullptr) {
+            opened->close();
+            return Acad::eWrongObjectType;
+        }
+        return Acad::eOk;
+    }
     // The objects now open (for read or write), in id order; the host reports those left open
     // at the end of a command.
     [[nodiscard]] std::vector<AcDbObjectId> openObjects() const;
@@ -187,6 +226,10 @@ class DrawingDatabase final : public AcDbDatabase {
     // table compare without regard to ASCII letter case ("*MODEL_SPACE" is "*Model_Space").
     [[nodiscard]] static std::unique_ptr<AcDbBlockTableRecord> newBlockTableRecord(
         std::string name);
+    // A new layer table record of the given name and colour index (1 to 255), not yet in a
+    // database: a file's layer, whose name need not follow the rules of setName.
+    [[nodiscard]] static std::unique_ptr<AcDbLayerTableRecord> newLayerTableRecord(
+        std::string name, Adesk::UInt16 colorIndex);
     // The id bound to a handle, binding a fresh id to it when it is unknown (as
     // getAcDbObjectId with createIfNotFound); the null id for the null handle.
     AcDbObjectId findOrReserveHandle(AcDbHandle handle);
@@ -208,12 +251,14 @@ class DrawingDatabase final : public AcDbDatabase {
     Acad::ErrorStatus setErased(AcDbObjectId id, bool erased);
 
     // The drawing's root objects. Each takes the null id or an id whose object is of the
-    // right type (AcDbBlockTable, AcDbDictionary, AcDbBlockTableRecord); eWrongObjectType
-    // otherwise, and nothing changes.
+    // right type (AcDbBlockTable, AcDbDictionary, AcDbBlockTableRecord, AcDbLayerTable);
+    // eWrongObjectType otherwise, and nothing changes. A layer table record owned by a layer
+    // table is listed in it under its name, as a block record is in the block table.
     Acad::ErrorStatus setBlockTableId(AcDbObjectId id);
     Acad::ErrorStatus setNamedObjectsDictionaryId(AcDbObjectId id);
     Acad::ErrorStatus setModelSpaceId(AcDbObjectId id);
     Acad::ErrorStatus setPaperSpaceId(AcDbObjectId id);
+    Acad::ErrorStatus setLayerTableId(AcDbObjectId id);
 
     // ---- Content kept for the DXF writer -------------------------------------------------
 
@@ -245,6 +290,7 @@ class DrawingDatabase final : public AcDbDatabase {
     friend class ::AcDbDictionary;
     friend class ::AcDbBlockTableRecord;
     friend class ::AcDbBlockTable;
+    friend class ::AcDbLayerTable;
 
     struct Blank {};
     explicit DrawingDatabase(Blank /*blank*/);
@@ -279,6 +325,13 @@ class DrawingDatabase final : public AcDbDatabase {
     // Puts a checked, not yet resident object under a bound id.
     AcDbObject& place(std::unique_ptr<AcDbObject> object, AcDbObjectId id, AcDbObjectId ownerId);
     void listInOwner(AcDbObject& object);
+    // A record of a named table: block records in the block table, layers in the layer table.
+    template <class Table, class Record>
+    static void listRecord(AcDbObject* owner, const AcDbObject& object);
+    template <class Table, class Record>
+    static void unlistRecord(AcDbObject* owner, const AcDbObject& object);
+    template <class Table, class Record>
+    static bool clashesInTable(const AcDbObject* owner, const AcDbObject& object);
     void unlistFromOwner(AcDbObject& object);
     void updateLastEntityCandidate(const AcDbObject& object);
     void updateLastEntityCandidates(AcDbObjectId recordId);
@@ -296,6 +349,8 @@ class DrawingDatabase final : public AcDbDatabase {
                             AcDbObjectId& newId);
     Acad::ErrorStatus appendEntity(const AcDbBlockTableRecord& record, AcDbObjectId& entityId,
                                    AcDbEntity* entity);
+    Acad::ErrorStatus addLayer(const AcDbLayerTable& table, AcDbObjectId& recordId,
+                               AcDbLayerTableRecord* record);
 
     std::vector<Slot> slots_;  // slot of serial s at s - 1
     std::unordered_map<std::uint64_t, std::uint64_t> serialByHandle_;
@@ -309,6 +364,7 @@ class DrawingDatabase final : public AcDbDatabase {
     AcDbObjectId namedObjects_;
     AcDbObjectId modelSpace_;
     AcDbObjectId paperSpace_;
+    AcDbObjectId layerTable_;
     std::map<std::string, RawTags> sections_;
     std::array<std::optional<PendingFault>, kFaultKinds> faults_{};
 };

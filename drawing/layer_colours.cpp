@@ -62,6 +62,16 @@ LayerColours::LayerColours(const DrawingDatabase& drawing) {
     for (const auto& [section, tags] : drawing.preservedSections()) {
         addLayerRecords(tags, colours_);
     }
+    if (const auto* table = drawing.peekAs<AcDbLayerTable>(drawing.layerTableId())) {
+        for (const AcDbObjectId id : table->recordIds()) {
+            const auto* layer = drawing.peekAs<AcDbLayerTableRecord>(id);
+            if (layer != nullptr && !layer->isErased()) {
+                std::string name;
+                layer->getName(name);
+                colours_.emplace(upperCase(name), layer->color().colorIndex());
+            }
+        }
+    }
 }
 
 std::optional<int> LayerColours::of(std::string_view layer) const {

@@ -1,6 +1,6 @@
 #pragma once
 // The colours of a drawing's layers, from the LAYER records a drawing file brought along (kept
-// as objects or within kept sections).
+// as objects or within kept sections) and from the drawing's own layer table.
 
 #include <map>
 #include <optional>

@@ -41,8 +41,13 @@ ParseOutcome parseBlockTable(std::span<const DxfTag> tags, ParseContext& context
 }
 
 void writeBlockTable(DxfTagWriter& writer, const WriteHead& head, const BlockTableValues& values) {
+    writeSymbolTable(writer, kBlockTableName, head, values);
+}
+
+void writeSymbolTable(DxfTagWriter& writer, std::string_view name, const WriteHead& head,
+                      const BlockTableValues& values) {
     SubclassMerger merger(head.unmodelled);
-    writeTableHead(writer, kBlockTableName, head);
+    writeTableHead(writer, name, head);
     writer.raw(codes::kSubclass, "AcDbSymbolTable");
     writer.integer(kCountCode, values.count);
     merger.write(writer, "AcDbSymbolTable");

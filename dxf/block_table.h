@@ -23,10 +23,13 @@ struct BlockRecordValues {
     bool operator==(const BlockRecordValues&) const = default;
 };
 
-// The head of the block table.
+// The head of the block table. The head of any other table the drawing models (the layer
+// table) reads the same and is written with its own name.
 ParseOutcome parseBlockTable(std::span<const DxfTag> tags, ParseContext& context,
                              ParsedRecord<BlockTableValues>& parsed);
 void writeBlockTable(DxfTagWriter& writer, const WriteHead& head, const BlockTableValues& values);
+void writeSymbolTable(DxfTagWriter& writer, std::string_view name, const WriteHead& head,
+                      const BlockTableValues& values);
 
 ParseOutcome parseBlockRecord(std::span<const DxfTag> tags, ParseContext& context,
                               ParsedRecord<BlockRecordValues>& parsed);

@@ -9,6 +9,7 @@
 #include "dxf/foreign_record.h"
 #include "dxf/group_codes.h"
 #include "dxf/kept_tags.h"
+#include "dxf/layer_table.h"
 #include "dxf/lwpolyline_entity.h"
 #include "dxf/text_entity.h"
 #include "dxf/xrecord_object.h"
@@ -163,7 +164,21 @@ bool DrawingBuilder::addBlockTable(std::span<const DxfTag> tags, AcDbObjectId& t
 }
 
 bool DrawingBuilder::addTable(std::span<const DxfTag> tags, AcDbObjectId& table) {
-    return addForeignObject(tags, AcDbObjectId::kNull, table);
+    const DxfTag* name = nameTag(tags);
+    if (name == nullptr || trimmed(name->value) != kLayerTableName ||
+        !drawing_->layerTableId().isNull()) {
+        return addForeignObject(tags, AcDbObjectId::kNull, table);
+    }
+    ParsedRecord<BlockTableValues> parsed;
+    if (parseBlockTable(tags, context_, parsed) == ParseOutcome::refused) {
+        return fail(context_.error);
+    }
+    if (!addModelled(std::make_unique<AcDbLayerTable>(), tags, parsed.head, parsed.needsTemplate,
+                     AcDbObjectId::kNull, table)) {
+        return false;
+    }
+    drawing_->setLayerTableId(table);
+    return true;
 }
 
 bool DrawingBuilder::addBlockRecord(std::span<const DxfTag> tags, AcDbObjectId table) {
@@ -199,6 +214,9 @@ bool DrawingBuilder::addBlockRecord(std::span<const DxfTag> tags, AcDbObjectId t
 }
 
 bool DrawingBuilder::addTableEntry(std::span<const DxfTag> tags, AcDbObjectId table) {
+    if (table == drawing_->layerTableId()) {
+        return addLayerRecord(tags, table);
+    }
     AcDbObjectId entry;
     if (!addForeignObject(tags, table, entry)) {
         return false;
@@ -209,6 +227,29 @@ bool DrawingBuilder::addTableEntry(std::span<const DxfTag> tags, AcDbObjectId ta
         }
     }
     return true;
+}
+
+// A layer the model holds, or, when it holds no name or repeats one (names compare without
+// regard to case), a layer kept whole like the entries of the tables the model does not hold.
+bool DrawingBuilder::addLayerRecord(std::span<const DxfTag> tags, AcDbObjectId table) {
+    const auto* layers = drawing_->peekAs<AcDbLayerTable>(table);
+    return addRecordOf(
+        tags, RecordParser<LayerRecordValues>(parseLayerRecord),
+        [&](ParsedRecord<LayerRecordValues>& parsed) {
+            if (layers->has(parsed.values.name.c_str())) {
+                AcDbObjectId entry;
+                return addForeignObject(tags, table, entry);
+            }
+            AcDbObjectId id;
+            return addModelled(
+                DrawingDatabase::newLayerTableRecord(
+                    parsed.values.name, static_cast<Adesk::UInt16>(parsed.values.colorIndex)),
+                tags, parsed.head, parsed.needsTemplate, table, id);
+        },
+        [&] {
+            AcDbObjectId entry;
+            return addForeignObject(tags, table, entry);
+        });
 }
 
 AcDbObjectId DrawingBuilder::styleNamed(std::string_view name) const {

@@ -44,6 +44,8 @@ class DrawingBuilder {
     // An entry of a symbol table (the name of a text style is noted for the texts that use it).
     bool addBlockRecord(std::span<const DxfTag> tags, AcDbObjectId table);
     bool addTableEntry(std::span<const DxfTag> tags, AcDbObjectId table);
+    // An entry of the layer table.
+    bool addLayerRecord(std::span<const DxfTag> tags, AcDbObjectId table);
 
     // The begin of a block: the block record it belongs to, found by its owner or its name,
     // and the block's name. Its entities follow (addEntity with the record), then its end.

@@ -45,7 +45,7 @@ DrawingIndex::DrawingIndex(const DrawingDatabase& drawing, TextEncoding encoding
         if (isTableHead(*object)) {
             tables_.insert(tableNameOf(*foreign));
             tableObjects_.push_back(id);
-        } else if (id == drawing.blockTableId()) {
+        } else if (id == drawing.blockTableId() || id == drawing.layerTableId()) {
             tableObjects_.push_back(id);
         }
         if (entity != nullptr && (entity->ownerId() == drawing.modelSpaceId() ||
@@ -63,6 +63,9 @@ DrawingIndex::DrawingIndex(const DrawingDatabase& drawing, TextEncoding encoding
                 styleOf_.emplace(id.serial(), std::move(name));
             }
         }
+    }
+    if (!drawing.layerTableId().isNull()) {
+        tables_.insert("LAYER");
     }
     if (!drawing.blockTableId().isNull()) {
         tables_.insert("BLOCK_RECORD");

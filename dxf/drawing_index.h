@@ -23,7 +23,7 @@ class DrawingIndex {
 
     // The entities and objects that an entity or a table head owns, in the order of creation.
     [[nodiscard]] const std::vector<AcDbObjectId>& childrenOf(AcDbObjectId id) const;
-    // The table heads and the block table, in the order of creation.
+    // The table heads, the block table and the layer table, in the order of creation.
     [[nodiscard]] const std::vector<AcDbObjectId>& tableObjects() const { return tableObjects_; }
     // The entities of model space and paper space.
     [[nodiscard]] const std::vector<AcDbObjectId>& layoutEntities() const {
@@ -34,7 +34,8 @@ class DrawingIndex {
     // The records of the block table that are not erased.
     [[nodiscard]] const std::vector<AcDbObjectId>& blockRecords() const { return blockRecords_; }
 
-    // The symbol tables the drawing has (BLOCK_RECORD when it has a block table).
+    // The symbol tables the drawing has (BLOCK_RECORD when it has a block table, LAYER when
+    // it has a layer table).
     [[nodiscard]] bool hasTable(std::string_view name) const;
     // Whether a text style of this name exists, and the name of a text style.
     [[nodiscard]] bool hasStyleNamed(std::string_view name) const;

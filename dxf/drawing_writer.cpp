@@ -10,6 +10,7 @@
 #include "dxf/group_codes.h"
 #include "dxf/header_section.h"
 #include "dxf/kept_tags.h"
+#include "dxf/layer_table.h"
 #include "dxf/lwpolyline_entity.h"
 #include "dxf/text_entity.h"
 #include "dxf/xrecord_object.h"
@@ -173,6 +174,8 @@ void DrawingWriter::writeTables() {
             w_.raw(codes::kType, "ENDTAB");
         } else if (id == db_.blockTableId()) {
             writeBlockTable(*object);
+        } else if (id == db_.layerTableId()) {
+            writeLayerTable(*object);
         }
     }
     endSection(w_);
@@ -198,6 +201,41 @@ void DrawingWriter::writeBlockTable(const AcDbObject& table) {
         writeModelled(id, "BLOCK_RECORD", headOf(record), recordValues, parseBlockRecord,
                       [this, layout](const WriteHead& head, const BlockRecordValues& v) {
                           writeBlockRecord(w_, head, v, layout);
+                      });
+    }
+    w_.raw(codes::kType, "ENDTAB");
+}
+
+// The layers the model holds and those kept whole (a repeated name), in the order they came.
+void DrawingWriter::writeLayerTable(const AcDbObject& table) {
+    const auto& layers = dynamic_cast<const AcDbLayerTable&>(table);
+    std::vector<AcDbObjectId> entries;
+    std::ranges::copy_if(layers.recordIds(), std::back_inserter(entries), [this](AcDbObjectId id) {
+        const AcDbObject* record = db_.peek(id);
+        return record != nullptr && !record->isErased();
+    });
+    std::ranges::copy_if(
+        index_.childrenOf(table.objectId()), std::back_inserter(entries),
+        [this](AcDbObjectId id) { return db_.peekAs<ForeignObject>(id) != nullptr; });
+    std::ranges::sort(entries);
+    BlockTableValues values;
+    values.count = static_cast<std::int64_t>(entries.size());
+    writeModelled(table.objectId(), "TABLE", headOf(table), values, parseBlockTable,
+                  [this](const WriteHead& head, const BlockTableValues& v) {
+                      writeSymbolTable(w_, kLayerTableName, head, v);
+                  });
+    for (const AcDbObjectId id : entries) {
+        if (const auto* kept = db_.peekAs<ForeignObject>(id)) {
+            writeForeignObject(w_, *kept);
+            continue;
+        }
+        const auto& record = *db_.peekAs<AcDbLayerTableRecord>(id);
+        LayerRecordValues recordValues;
+        record.getName(recordValues.name);
+        recordValues.colorIndex = record.color().colorIndex();
+        writeModelled(id, "LAYER", headOf(record), recordValues, parseLayerRecord,
+                      [this](const WriteHead& head, const LayerRecordValues& v) {
+                          writeLayerRecord(w_, head, v, plan_.links.plotStyle);
                       });
     }
     w_.raw(codes::kType, "ENDTAB");
@@ -348,7 +386,9 @@ void DrawingWriter::writeOtherObject(AcDbObjectId id) {
         // Table heads and the entries of the tables are written with the tables.
         const auto* owner = db_.peekAs<ForeignObject>(foreign->ownerId());
         const bool tableEntry =
-            owner != nullptr && isTableHead(*owner) && tableNameOf(*owner) == foreign->typeName();
+            (owner != nullptr && isTableHead(*owner) &&
+             tableNameOf(*owner) == foreign->typeName()) ||
+            (!foreign->ownerId().isNull() && foreign->ownerId() == db_.layerTableId());
         if (!isTableHead(*foreign) && !tableEntry) {
             writeForeignObject(w_, *foreign);
         }

@@ -52,6 +52,7 @@ class DrawingWriter {
     void writeKeptSections();
     void writeTables();
     void writeBlockTable(const AcDbObject& table);
+    void writeLayerTable(const AcDbObject& table);
     Result<void> writeBlocks();
     void writeEntityTree(AcDbObjectId id);
     void writeEntity(const AcDbEntity& entity);

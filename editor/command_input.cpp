@@ -1,6 +1,7 @@
 #include "editor/command_input.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "editor/entity_pick.h"
@@ -11,6 +12,7 @@ namespace fennimar {
 namespace {
 
 constexpr std::string_view kCancelEcho = "*Cancel*";
+constexpr std::string_view kCancelInput = "^C";
 
 std::string_view invalidPointMessage(const KeywordList& keywords) {
     return keywords.empty() ? "\nInvalid point." : "\nPoint or option keyword required.";
@@ -51,83 +53,129 @@ std::optional<InputLine> CommandInput::readRequestLine(std::string_view prompt) 
     return line;
 }
 
-int CommandInput::getPoint(const AcGePoint3d* /*basePoint*/, std::string_view prompt,
-                           AcGePoint3d& result) {
-    // The base point only draws a rubber band on a screen; "@" input is relative to LASTPOINT,
-    // which the previous pick has set.
-    const Request request = takeRequest();
+int CommandInput::ask(std::string_view prompt, const LineReader& readAnswer) {
     while (true) {
         const std::optional<InputLine> line = readRequestLine(prompt);
         if (!line) {
             transcript_.write(prompt);
             return RTCAN;
         }
-        const PointInput input = parsePointInput(line->text, lastPoint_, request.keywords);
-        if (line->cancel || input.kind == PointInputKind::cancel) {
+        const std::string_view text = trimBlanks(line->text);
+        if (line->cancel || text == kCancelInput) {
             transcript_.promptAndAnswer(prompt, kCancelEcho);
             return RTCAN;
         }
-        transcript_.promptAndAnswer(prompt, trimBlanks(line->text));
+        transcript_.promptAndAnswer(prompt, text);
+        const Answer answer = readAnswer(text);
+        if (answer.status) {
+            return *answer.status;
+        }
+        transcript_.write(answer.message);
+    }
+}
+
+int CommandInput::getPoint(const AcGePoint3d* /*basePoint*/, std::string_view prompt,
+                           AcGePoint3d& result) {
+    // The base point only draws a rubber band on a screen; "@" input is relative to LASTPOINT,
+    // which the previous pick has set.
+    const Request request = takeRequest();
+    return ask(prompt, [&](std::string_view text) -> Answer {
+        const PointInput input = parsePointInput(text, lastPoint_, request.keywords);
         switch (input.kind) {
             case PointInputKind::point:
                 lastPoint_ = input.point;
                 result = input.point;
-                return RTNORM;
+                return {RTNORM, {}};
             case PointInputKind::keyword:
                 lastKeyword_ = input.keyword;
-                return RTKWORD;
+                return {RTKWORD, {}};
             case PointInputKind::empty:
                 if ((request.controlBits & RSG_NONULL) == 0) {
-                    return RTNONE;
+                    return {RTNONE, {}};
                 }
                 break;
             case PointInputKind::cancel:
             case PointInputKind::invalid:
                 break;
         }
-        transcript_.write(invalidPointMessage(request.keywords));
-    }
+        return {std::nullopt, std::string(invalidPointMessage(request.keywords))};
+    });
+}
+
+int CommandInput::getReal(std::string_view prompt, double& result) {
+    const Request request = takeRequest();
+    const std::string invalid = request.keywords.empty()
+                                    ? "\nRequires numeric value."
+                                    : "\nRequires numeric value or option keyword.";
+    return ask(prompt, [&](std::string_view text) -> Answer {
+        if (text.empty()) {
+            if ((request.controlBits & RSG_NONULL) == 0) {
+                return {RTNONE, {}};
+            }
+            return {std::nullopt, invalid};
+        }
+        if (const std::optional<double> value = parseReal(text)) {
+            if (*value == 0.0 && (request.controlBits & RSG_NOZERO) != 0) {
+                return {std::nullopt, "\nValue must be nonzero."};
+            }
+            if (*value < 0.0 && (request.controlBits & RSG_NONEG) != 0) {
+                return {std::nullopt, "\nValue must be positive."};
+            }
+            result = *value;
+            return {RTNORM, {}};
+        }
+        if (std::optional<std::string> keyword = request.keywords.match(text)) {
+            lastKeyword_ = std::move(*keyword);
+            return {RTKWORD, {}};
+        }
+        return {std::nullopt, invalid};
+    });
+}
+
+int CommandInput::getString(bool allowBlanks, std::string_view prompt, std::size_t maxLength,
+                            std::string& result) {
+    takeRequest();
+    return ask(prompt, [&](std::string_view text) -> Answer {
+        if (!allowBlanks) {
+            text = text.substr(0, text.find_first_of(" \t"));
+        }
+        if (text.size() > maxLength) {
+            return {std::nullopt,
+                    "\nThe text is longer than " + std::to_string(maxLength) + " characters."};
+        }
+        result = text;
+        return {RTNORM, {}};
+    });
 }
 
 int CommandInput::entSel(std::string_view prompt, const DrawingDatabase& drawing,
                          double pickBoxHalfSize, AcDbObjectId& entity, AcGePoint3d& pickedPoint) {
     const Request request = takeRequest();
     const double halfSize = std::max(pickBoxHalfSize, 0.0);
-    while (true) {
-        const std::optional<InputLine> line = readRequestLine(prompt);
-        if (!line) {
-            transcript_.write(prompt);
-            return RTCAN;
-        }
-        const PointInput input = parsePointInput(line->text, lastPoint_, request.keywords);
-        if (line->cancel || input.kind == PointInputKind::cancel) {
-            transcript_.promptAndAnswer(prompt, kCancelEcho);
-            return RTCAN;
-        }
-        transcript_.promptAndAnswer(prompt, trimBlanks(line->text));
+    return ask(prompt, [&](std::string_view text) -> Answer {
+        const PointInput input = parsePointInput(text, lastPoint_, request.keywords);
         switch (input.kind) {
             case PointInputKind::point: {
                 lastPoint_ = input.point;
                 const AcDbObjectId hit = pickEntity(drawing, input.point.convert2d(), halfSize);
-                if (!hit.isNull()) {
-                    entity = hit;
-                    pickedPoint = input.point;
-                    return RTNORM;
+                if (hit.isNull()) {
+                    return {std::nullopt, "\nNothing found."};
                 }
-                transcript_.write("\nNothing found.");
-                continue;
+                entity = hit;
+                pickedPoint = input.point;
+                return {RTNORM, {}};
             }
             case PointInputKind::keyword:
                 lastKeyword_ = input.keyword;
-                return RTKWORD;
+                return {RTKWORD, {}};
             case PointInputKind::empty:
-                return RTERROR;
+                return {RTERROR, {}};
             case PointInputKind::cancel:
             case PointInputKind::invalid:
                 break;
         }
-        transcript_.write(invalidPointMessage(request.keywords));
-    }
+        return {std::nullopt, std::string(invalidPointMessage(request.keywords))};
+    });
 }
 
 }  // namespace fennimar

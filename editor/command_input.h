@@ -1,9 +1,15 @@
 #pragma once
-// The host's user input on the command line: point requests, keywords, Enter, cancel and entity
-// selection, each answered by one line of a LineSource and recorded in a Transcript. One object
-// holds the whole input state (the last point, the pending acedInitGet, the last keyword); there
-// is no state outside it.
+// The host's user input on the command line: requests for a point, a real, a text or an entity,
+// keywords, Enter and cancel, each answered by one line of a LineSource and recorded in a
+// Transcript. One object holds the whole input state (the last point, the pending acedInitGet,
+// the last keyword); there is no state outside it.
+//
+// Every request runs the same loop: it shows its prompt and reads a line; the end of the input or
+// a cancel ("^C", Esc) ends it with RTCAN; otherwise the line is shown after the prompt and the
+// request reads it, either answering or saying why not and asking again.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +48,20 @@ class CommandInput {
     // same prompt again.
     int getPoint(const AcGePoint3d* basePoint, std::string_view prompt, AcGePoint3d& result);
 
+    // A real number in the C notation ("-1.5", "2", ".5e2"): RTNORM with the value, RTKWORD for a
+    // declared keyword, RTNONE for Enter where allowed, RTCAN for a cancel or the end of the
+    // input. RSG_NOZERO refuses 0 and RSG_NONEG a negative value, with a message and the prompt
+    // again, as they do text that is neither a number nor a keyword.
+    int getReal(std::string_view prompt, double& result);
+
+    // A text: RTNORM with what was typed, blanks at either end removed (Enter gives the empty
+    // text), RTCAN for a cancel or the end of the input. Without allowBlanks a blank ends the
+    // text, as it ends the input at the host's prompt: the text is the line's first word. A text
+    // longer than maxLength characters is refused with a message and the prompt again. The
+    // pending initGet is used up and does not apply (the host takes no keywords here).
+    int getString(bool allowBlanks, std::string_view prompt, std::size_t maxLength,
+                  std::string& result);
+
     // One entity of model or paper space nearest to a picked point, within the square pick box
     // of the given half-size around it: RTNORM with its id and the picked point; a point that
     // hits nothing is answered with "Nothing found." and the prompt again; Enter gives RTERROR,
@@ -77,6 +97,16 @@ class CommandInput {
     };
     // The pending initGet, consumed by the request that starts now.
     Request takeRequest();
+
+    // How a request reads one line that is neither a cancel nor the end of the input: the
+    // result that ends the request, or the message after which it asks again.
+    struct Answer {
+        std::optional<int> status;
+        std::string message;
+    };
+    using LineReader = std::function<Answer(std::string_view text)>;
+    // The request loop that every request runs (see the top of this file).
+    int ask(std::string_view prompt, const LineReader& readAnswer);
 
     Transcript& transcript_;
     LineSource* source_ = nullptr;

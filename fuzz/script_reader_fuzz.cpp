@@ -1,7 +1,8 @@
 // A script of any bytes, read by the script line source and answered to the requests a command
-// makes: points with and without keywords, entity selection in a small drawing, plain lines. Each
-// line the source hands on must be within the line bound; every request must end (the input is
-// finite); a point must be finite; a keyword must be one that was declared.
+// makes: points with and without keywords, entity selection in a small drawing, reals with their
+// control bits, texts, plain lines. Each line the source hands on must be within the line bound;
+// every request must end (the input is finite); a point or a real must be finite, and a real
+// within its control bits; a text within its length; a keyword must be one that was declared.
 
 #include <cmath>
 #include <cstddef>
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         AcGePoint3d point;
         AcDbObjectId entity;
         int result = RTNONE;
-        switch (request % 4) {
+        switch (request % 6) {
             case 0:
                 input.initGet(RSG_NONULL, "eXit");
                 result =
@@ -146,6 +147,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     fail("a selection gave no entity");
                 }
                 break;
+            case 3: {
+                input.initGet(RSG_NOZERO | RSG_NONEG, "Road");
+                double real = 1.0;
+                result = input.getReal("\nMinimum clearance (ft) <18.50>:", real);
+                if (result == RTNORM && (!std::isfinite(real) || !(real > 0.0))) {
+                    fail("a real outside its control bits was read");
+                }
+                if (result == RTKWORD && input.lastKeyword() != "Road") {
+                    fail("an undeclared keyword was answered", input.lastKeyword());
+                }
+                break;
+            }
+            case 4: {
+                constexpr std::size_t kLongest = 40;
+                std::string answer;
+                result = input.getString(request % 12 == 4, "\nFile:", kLongest, answer);
+                if (answer.size() > kLongest) {
+                    fail("a text longer than its bound was read", answer);
+                }
+                break;
+            }
             default: {
                 // A copy: reading the next line replaces the last text.
                 const std::string declaration = lines.lastText();  // NOLINT

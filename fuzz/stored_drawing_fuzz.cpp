@@ -1,5 +1,6 @@
-// The record readers and the three commands that work from a stored design ("Sagtable",
-// "Poleload", "SpanData") on damaged drawings. The first byte chooses how the drawing is made:
+// The record readers and the commands that work from a stored design ("Sagtable", "Poleload",
+// "SpanData", and "Clearance" over a ground line added far below) on damaged drawings. The first
+// byte chooses how the drawing is made:
 //   even: the rest is a drawing file, read by the DXF reader;
 //   odd:  the rest is a program of changes to a line designed by the Sag command (values, group
 //         codes and order of record nodes, dictionary entries, extension dictionaries, erased
@@ -393,6 +394,34 @@ bool roundTrips(const DrawingDatabase& drawing, std::string& error) {
     return true;
 }
 
+// A flat ground far below anything the commands draw, and the point that picks it.
+constexpr double kGroundY = -1.0e7;
+constexpr double kGroundReach = 1.0e7;
+const char* const kGroundPick = "0,-10000000";
+
+void addGround(DrawingDatabase& drawing) {
+    AcDbBlockTable* table = nullptr;
+    if (drawing.getBlockTable(table, AcDb::kForRead) != Acad::eOk) {
+        return;
+    }
+    AcDbBlockTableRecord* record = nullptr;
+    const Acad::ErrorStatus opened = table->getAt(ACDB_MODEL_SPACE, record, AcDb::kForWrite);
+    table->close();
+    if (opened != Acad::eOk) {
+        return;
+    }
+    auto* ground = new AcDbPolyline(2);
+    ground->addVertexAt(0, AcGePoint2d(-kGroundReach, kGroundY));
+    ground->addVertexAt(1, AcGePoint2d(kGroundReach, kGroundY));
+    AcDbObjectId id;
+    if (record->appendAcDbEntity(id, ground) == Acad::eOk) {
+        ground->close();
+    } else {
+        delete ground;
+    }
+    record->close();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -402,6 +431,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fennimar::fuzz::FuzzHost& host = fuzzHost();
     const auto cables = cablesToPick(*drawing);
+    addGround(*drawing);
     host.useDrawing(std::move(drawing));
     std::vector<std::string> lines;
     for (const auto& [cable, point] : cables) {
@@ -414,6 +444,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lines.push_back(pointText(point));
         }
         lines.emplace_back("OK");
+    }
+    // Clearance solves every span of a set anew from its records: last, as a refused pick
+    // leaves its other lines to the command line.
+    for (const auto& [cable, point] : cables) {
+        lines.insert(lines.end(), {"Clearance", pointText(point), kGroundPick, "", ""});
     }
     host.run(std::move(lines));
 

@@ -36,6 +36,7 @@ enum ErrorStatus : int {
     eNoDatabase,
     eInvalidOwnerObject,
     eAtMaxReaders,
+    eDuplicateRecordName,
 };
 }  // namespace Acad
 

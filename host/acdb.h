@@ -259,6 +259,59 @@ private:
     std::unordered_map<std::string, AcDbObjectId> recordsByName_;  // by ASCII-lower-case name
 };
 
+// A colour as the host's tables hold it: a colour index, 1 to 255 (7 by default).
+class AcCmColor {
+public:
+    // Refuses (eInvalidInput, colour unchanged) an index outside 1 to 255.
+    Acad::ErrorStatus setColorIndex(Adesk::UInt16 color);
+    [[nodiscard]] Adesk::UInt16 colorIndex() const { return index_; }
+
+private:
+    Adesk::UInt16 index_ = 7;
+};
+
+// One layer of the drawing: its name and colour (entities "by layer" take it).
+class AcDbLayerTableRecord : public AcDbObject {
+public:
+    AcDbLayerTableRecord();
+    ~AcDbLayerTableRecord() override;
+
+    Acad::ErrorStatus getName(std::string& name) const;
+    // A name of 1 to 255 characters, none of <>/\":;?*|,=` nor a control character. Refused
+    // (eInvalidInput) otherwise, and once the record is in a table (names of a table do not
+    // change here). Needs the record open for write (or not yet in a database).
+    Acad::ErrorStatus setName(const char* name);
+    [[nodiscard]] AcCmColor color() const;
+    Acad::ErrorStatus setColor(const AcCmColor& color);
+
+private:
+    friend class fennimar::DrawingDatabase;
+    std::string name_;
+    AcCmColor color_;
+};
+
+// The drawing's layers by name; names compare without regard to ASCII letter case.
+class AcDbLayerTable : public AcDbObject {
+public:
+    AcDbLayerTable();
+    ~AcDbLayerTable() override;
+
+    Acad::ErrorStatus getAt(const char* name, AcDbObjectId& recordId, bool getErased = false) const;
+    Acad::ErrorStatus getAt(const char* name, AcDbLayerTableRecord*& record, AcDb::OpenMode mode,
+                            bool openErased = false) const;
+    [[nodiscard]] bool has(const char* name) const;
+    // Adds a named record to the table and the database; the record is then open for write and
+    // owned by the database. Needs the table open for write. eDuplicateRecordName when the table
+    // has a record of that name, eInvalidInput for a record without a name.
+    Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbLayerTableRecord* record);
+    [[nodiscard]] const std::vector<AcDbObjectId>& recordIds() const { return records_; }
+
+private:
+    friend class fennimar::DrawingDatabase;
+    std::vector<AcDbObjectId> records_;
+    std::unordered_map<std::string, AcDbObjectId> recordsByName_;  // by ASCII-lower-case name
+};
+
 // The working drawing. Our host's drawing database derives from it.
 class AcDbDatabase {
 public:
@@ -270,6 +323,8 @@ public:
     AcDbDatabase& operator=(AcDbDatabase&&) = delete;
 
     virtual Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) = 0;
+    // The layer table; every drawing has one, with at least the layer "0".
+    virtual Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode) = 0;
     // Finds the object of a handle. With createIfNotFound, an unknown handle is given a new id
     // with no object behind it (opening it fails); without, it gives eUnknownHandle and the
     // null id.
@@ -317,3 +372,10 @@ Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);
 int acdbEntLast(ads_name result);                       // RTNORM, or RTERROR when none
 int acdbHandEnt(const char* handle, ads_name result);  // RTNORM, or RTERROR
 int acdbEntUpd(const ads_name entity);                 // redisplays the entity
+// The entity's data as a chain of group codes, which the caller frees with acutRelRb; nullptr for
+// a name of no entity. The chain begins with the entity's name (-1), its type (0), handle (5),
+// layer (8) and colour index (62, left out when by layer), then holds the entity's own data as
+// the drawing file gives it: coordinates as points (10 for a start or a vertex, 11 for an end,
+// ...), reals, integers and texts. References to other objects, application groups and extended
+// data are left out.
+resbuf* acdbEntGet(const ads_name entity);

@@ -1,7 +1,10 @@
 #pragma once
 // User input on the command line. Each function returns an ads result code (adscodes.h):
-// RTNORM for a point or entity, RTKWORD for a keyword (acedGetInput then gives it), RTNONE for
-// an empty input where one is allowed, RTCAN for a cancel, RTERROR when the input failed.
+// RTNORM for a point, a number, a text or an entity, RTKWORD for a keyword (acedGetInput then
+// gives it), RTNONE for an empty input where one is allowed, RTCAN for a cancel, RTERROR when the
+// input failed.
+
+#include <cstddef>
 
 #include "host/acdb_ids.h"
 #include "host/acutprintf.h"
@@ -13,6 +16,13 @@ int acedInitGet(int controlBits, const char* keywordList);
 // Asks for a point. With a base point (may be nullptr) the host draws a rubber-band line from
 // it and accepts points relative to it.
 int acedGetPoint(const ads_point basePoint, const char* prompt, ads_point result);
+// Asks for a real number. acedInitGet's RSG_NONULL refuses Enter (else RTNONE, for the caller's
+// default), RSG_NOZERO a zero, RSG_NONEG a negative value; its keywords are answered RTKWORD.
+int acedGetReal(const char* prompt, ads_real* result);
+// Asks for a text of at most bufsize - 1 characters (a longer one is refused and asked again),
+// written to result with its NUL. With cronly 0 a blank ends the text; otherwise it may hold
+// blanks and only Enter ends it. Enter gives the empty text. acedInitGet does not apply.
+int acedGetString(int cronly, const char* prompt, char* result, std::size_t bufsize);
 // Copies the keyword of the last RTKWORD result (at most 511 characters and a NUL).
 int acedGetInput(char* keyword);
 // Asks the user to select one entity; gives its name and the point picked.

@@ -5,12 +5,12 @@
 
 namespace fennimar {
 
-namespace {
-
 AcDbDatabase* workingDatabase() {
     AcDbHostApplicationServices* const services = acdbHostApplicationServices();
     return services == nullptr ? nullptr : services->workingDatabase();
 }
+
+namespace {
 
 // The id of the most recently created entity; the null id when there is none.
 AcDbObjectId lastEntityId() {

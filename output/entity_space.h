@@ -6,6 +6,9 @@
 
 namespace fennimar {
 
+// The host's working drawing; nullptr when there is none.
+[[nodiscard]] AcDbDatabase* workingDatabase();
+
 // True when the drawing's most recently created entity belongs to model space, or when there is
 // none or it cannot be opened; false otherwise. A new cable goes where this points.
 [[nodiscard]] bool lastEntityInModelSpace();

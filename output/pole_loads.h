@@ -8,6 +8,7 @@
 
 #include "host/acadstrc.h"
 #include "host/acge.h"
+#include "output/text_label.h"
 
 namespace fennimar {
 
@@ -21,13 +22,8 @@ struct SpanPoleLoads {
     double rightPoleHorizLoad = 0.0;
 };
 
-struct PoleLoadLabel {
-    std::string text;
-    AcGePoint2d position;  // also the alignment point
-    AcDb::TextHorzMode horizontalMode = AcDb::kTextLeft;
-    AcDb::TextVertMode verticalMode = AcDb::kTextBase;
-    double rotation = 0.0;
-};
+// A label with its position, modes and rotation.
+using PoleLoadLabel = PlacedText;
 
 // The labels of the spans in the order of the control span's links (span 1 is the rightmost,
 // and the right pole of span j is the left pole of span j - 1), in drawing order: the two labels

@@ -18,7 +18,8 @@ double addTextLabel(std::string_view text, const AcGePoint2d& position,
 std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& position,
                                      const AcGePoint2d& alignmentPoint,
                                      AcDb::TextHorzMode horizontalMode,
-                                     AcDb::TextVertMode verticalMode, double rotation) {
+                                     AcDb::TextVertMode verticalMode, double rotation,
+                                     const EntityLook& look) {
     const std::string content(text);
     const AcGePoint3d placed(position.x, position.y, 0.0);
     const AcGePoint3d aligned(alignmentPoint.x, alignmentPoint.y, 0.0);
@@ -35,6 +36,9 @@ std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& p
     label->setTextString(content.c_str());
     label->setHeight(kLabelHeight);
     label->setRotation(rotation);
+    if (applyLook(*label.object(), look) != Acad::eOk) {
+        return std::nullopt;
+    }
 
     AcDbObjectId labelId;
     if (appendToSpace(textSpaceName(), *label.object(), labelId) != Acad::eOk) {
@@ -45,6 +49,11 @@ std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& p
         return 0.0;
     }
     return std::fabs(extents.maxPoint().x - extents.minPoint().x);
+}
+
+std::optional<double> placeText(const PlacedText& text, const EntityLook& look) {
+    return placeTextLabel(text.text, text.position, text.position, text.horizontalMode,
+                          text.verticalMode, text.rotation, look);
 }
 
 }  // namespace fennimar

@@ -3,10 +3,12 @@
 // labels are built from.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/acadstrc.h"
 #include "host/acge.h"
+#include "output/entity_look.h"
 
 namespace fennimar {
 
@@ -21,9 +23,25 @@ double addTextLabel(std::string_view text, const AcGePoint2d& position,
                     AcDb::TextVertMode verticalMode, double rotation);
 
 // As addTextLabel, for callers that must know a refusal: the width, or nothing when the host
-// refused to append the text (then nothing was added).
-[[nodiscard]] std::optional<double> placeTextLabel(
-    std::string_view text, const AcGePoint2d& position, const AcGePoint2d& alignmentPoint,
-    AcDb::TextHorzMode horizontalMode, AcDb::TextVertMode verticalMode, double rotation);
+// refused to append the text (then nothing was added). The text takes the look given (by
+// default layer 0, by layer).
+[[nodiscard]] std::optional<double> placeTextLabel(std::string_view text,
+                                                   const AcGePoint2d& position,
+                                                   const AcGePoint2d& alignmentPoint,
+                                                   AcDb::TextHorzMode horizontalMode,
+                                                   AcDb::TextVertMode verticalMode, double rotation,
+                                                   const EntityLook& look = {});
+
+// A text to place: its string, its position (also its alignment point), modes and rotation.
+struct PlacedText {
+    std::string text;
+    AcGePoint2d position;
+    AcDb::TextHorzMode horizontalMode = AcDb::kTextLeft;
+    AcDb::TextVertMode verticalMode = AcDb::kTextBase;
+    double rotation = 0.0;
+};
+
+// placeTextLabel of a placed text.
+[[nodiscard]] std::optional<double> placeText(const PlacedText& text, const EntityLook& look = {});
 
 }  // namespace fennimar

@@ -39,6 +39,11 @@ constexpr const char* kFooter =
     "the searches' progress lines shows as one status line there, as on the terminal. The\n"
     "drawing is saved when the script has run to its end.\n"
     "\n"
+    "\"fennimar profile SURVEY.csv --output PROFILE.dxf [--x-scale 200] [--y-scale 20]\" draws "
+    "the\n"
+    "profile of a field survey into a new drawing: the ground, the poles and their attachment\n"
+    "points, ready for Sag. See the README for the survey's columns.\n"
+    "\n"
     "Exit status: 0 when the run ended normally and the drawing was saved (or QUIT was told\n"
     "not to save it); 1 when it did not: a script line refused, a script that ends while a\n"
     "command still asks for input, a file that cannot be read or written, a module that\n"
@@ -111,6 +116,22 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         ->type_name("PATH");
     app.set_version_flag("--version", "fennimar " + programVersion());
 
+    std::string survey;
+    CLI::App* profile =
+        app.add_subcommand("profile", "Draw the profile of a field survey into a new drawing");
+    profile->add_option("SURVEY", survey, "The survey (comma-separated values)")->required();
+    profile->add_option("-o,--output", output, "The new drawing (a DXF file)")
+        ->type_name("FILE")
+        ->required();
+    profile->add_option("--x-scale", options.xScale, "Feet per drawing unit across (default 200)")
+        ->type_name("FT")
+        ->check(CLI::Range(1, 1000000));
+    profile->add_option("--y-scale", options.yScale, "Feet per drawing unit up (default 20)")
+        ->type_name("FT")
+        ->check(CLI::Range(1, 1000000));
+    profile->add_option("--svg", svg, "Also write a picture of the profile (SVG) to FILE")
+        ->type_name("FILE");
+
     std::vector<const char*> argv{"fennimar"};
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(argv),
                    [](const std::string& argument) { return argument.c_str(); });
@@ -134,6 +155,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
 
     const auto set = [](const std::string& value) { return !value.empty(); };
+    if (profile->parsed()) {
+        if (set(drawing) || app.count("--script") > 0 || set(module) || options.foldProgress ||
+            set(transcript)) {
+            parsed.standardError =
+                "fennimar: profile draws a new drawing from its survey; it takes no DRAWING, "
+                "--script, --fold-progress, --transcript or --module.\n";
+            parsed.exitCode = kExitUsage;
+            return parsed;
+        }
+        options.survey = survey;
+    }
     if (set(drawing)) {
         options.drawing = drawing;
     }

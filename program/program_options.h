@@ -16,6 +16,11 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> module;   // the module to load instead of the default
     bool foldProgress = false;  // a script run's progress runs folded on standard output
     std::optional<std::filesystem::path> transcript;  // the whole transcript, written as it goes
+    // The profile mode: the survey to draw into the new drawing --output, at whole feet per
+    // drawing unit across and up (as Sag takes its scales).
+    std::optional<std::filesystem::path> survey;
+    int xScale = 200;
+    int yScale = 20;
 
     // The file the drawing is saved to: --output, else the drawing itself.
     [[nodiscard]] std::optional<std::filesystem::path> saveTarget() const {

@@ -16,6 +16,7 @@
 #include "editor/script_line_source.h"
 #include "framework/dialog_framework.h"
 #include "program/drawing_files.h"
+#include "program/profile_run.h"
 #include "program/strict_script.h"
 #include "program/transcript_outputs.h"
 #include "runtime/command_line.h"
@@ -313,6 +314,9 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
 }  // namespace
 
 int runProgram(const ProgramOptions& options) {
+    if (options.survey) {
+        return runProfile(options);
+    }
     const std::filesystem::path target = *options.saveTarget();
     if (const Result<void> savable = checkSaveTarget(target); !savable) {
         reportError(savable.error());

@@ -8,13 +8,17 @@
 namespace fennimar {
 namespace {
 
-// How the host answers an input it does not take (the command line, the point and selection
-// requests, the scripted dialogs).
-constexpr std::array<std::string_view, 12> kRefusals{
+// How the host answers an input it does not take (the command line, the point, selection, real
+// and text requests, the scripted dialogs).
+constexpr std::array<std::string_view, 16> kRefusals{
     "\nUnknown command \"",
     "\nInvalid point.",
     "\nPoint or option keyword required.",
     "\nNothing found.",
+    "\nRequires numeric value",
+    "\nValue must be nonzero.",
+    "\nValue must be positive.",
+    "\nThe text is longer than ",
     "\nInvalid option keyword.",
     "Message: Not understood: ",
     "Message: There is no box ",

@@ -57,6 +57,33 @@ int acedGetPoint(const ads_point basePoint, const char* prompt, ads_point result
     return status;
 }
 
+int acedGetReal(const char* prompt, ads_real* result) {
+    fennimar::HostContext* const context = fennimar::currentHostContextIfAny();
+    if (context == nullptr || result == nullptr) {
+        return RTERROR;
+    }
+    double value = 0.0;
+    const int status = context->input().getReal(orEmpty(prompt), value);
+    if (status == RTNORM) {
+        *result = value;
+    }
+    return status;
+}
+
+int acedGetString(int cronly, const char* prompt, char* result, std::size_t bufsize) {
+    fennimar::HostContext* const context = fennimar::currentHostContextIfAny();
+    if (context == nullptr || result == nullptr || bufsize == 0) {
+        return RTERROR;
+    }
+    std::string text;
+    const int status = context->input().getString(cronly != 0, orEmpty(prompt), bufsize - 1, text);
+    if (status == RTNORM) {
+        text.copy(result, text.size());
+        result[text.size()] = '\0';
+    }
+    return status;
+}
+
 int acedGetInput(char* keyword) {
     fennimar::HostContext* const context = fennimar::currentHostContextIfAny();
     if (context == nullptr || keyword == nullptr) {

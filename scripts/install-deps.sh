@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
-  libcli11-dev libncurses-dev
+  libcli11-dev libncurses-dev libcsv-dev
   python3 python3-ezdxf librecad xvfb xauth poppler-utils tmux librsvg2-bin time
 )
 

@@ -21,9 +21,7 @@ bool isControlSpan(AcGePoint2d left, AcGePoint2d right, AcGePoint2d controlStart
 bool designLineSpan(const SpanParameters& parameters, AcGePoint2d left, AcGePoint2d right,
                     int linkNumber, CatenarySpan& controlSpan, LineDesignOutput& output) {
     const auto span = buildSpan(left, right, parameters);
-    solveReferenceState(*span, span->getMaxCableTensionAllowed());
-    solveLoads(*span);
-    solveDrawnState(*span);
+    solveAsDrawn(*span);
     const std::optional<std::string> handle = output.drawCable(*span);
     if (!handle || !output.storeSpanLink(controlSpan, linkNumber, *handle)) {
         return false;
@@ -75,9 +73,7 @@ bool designLine(const SpanParameters& parameters, AttachmentPointList polePoints
 
     const auto controlSpan = buildSpan(controlStart, controlEnd, parameters);
     const double maxTension = controlSpan->getMaxCableTensionAllowed();
-    solveReferenceState(*controlSpan, maxTension);
-    solveLoads(*controlSpan);
-    solveDrawnState(*controlSpan);
+    solveAsDrawn(*controlSpan);
     const std::optional<std::string> controlHandle = output.drawCable(*controlSpan);
     if (!controlHandle || !output.controlCableDrawn(*controlSpan, *controlHandle)) {
         return false;

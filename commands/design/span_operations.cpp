@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
+
+#include "parameters/parameter_table.h"
 
 namespace fennimar {
 
@@ -33,6 +36,20 @@ std::unique_ptr<CatenarySpan> buildSpan(AcGePoint2d firstPoint, AcGePoint2d seco
         parameters.cableTension);
 }
 
+SpanParameters parametersOf(const CatenarySpan& span) {
+    SpanParameters parameters;
+    for (const ParameterRow& row : kParameterTable) {
+        // The table's rows agree in kind: a whole-number member has a whole-number field.
+        if (const auto* whole = std::get_if<std::int32_t SpanParameters::*>(&row.member)) {
+            parameters.** whole = span.*std::get<std::int32_t CatenarySpan::*>(row.spanField);
+        } else {
+            parameters.*std::get<double SpanParameters::*>(row.member) =
+                span.*std::get<double CatenarySpan::*>(row.spanField);
+        }
+    }
+    return parameters;
+}
+
 void solveReferenceState(CatenarySpan& span, double tension) {
     span.solveLowPoint(tension);
     span.computeArcLengths(tension);
@@ -49,6 +66,12 @@ void solveDrawnState(CatenarySpan& span) {
     span.changeTemperatureBy(span.cableMaxTemperature - span.cableMinTemperature);
     span.applyCreep();
     span.solveTensionForLength(span.getMaxCableTensionAllowed());
+}
+
+void solveAsDrawn(CatenarySpan& span) {
+    solveReferenceState(span, span.getMaxCableTensionAllowed());
+    solveLoads(span);
+    solveDrawnState(span);
 }
 
 ResultRow solveControlRow(CatenarySpan& span, std::int32_t rowNumber, std::int32_t temperature) {

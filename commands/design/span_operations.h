@@ -17,6 +17,10 @@ namespace fennimar {
                                                       AcGePoint2d secondPoint,
                                                       const SpanParameters& parameters);
 
+// The twelve values a span was built with, as its fields hold them (a span rebuilt from its
+// stored record holds the whole-feet scales it was built with).
+[[nodiscard]] SpanParameters parametersOf(const CatenarySpan& span);
+
 // A scale as the engine takes it: truncated toward zero, held within the range of int32.
 [[nodiscard]] std::int32_t wholeFeetPerDrawingUnit(double scale);
 
@@ -26,6 +30,10 @@ void solveReferenceState(CatenarySpan& span, double tension);
 void solveLoads(CatenarySpan& span);
 // The hottest, crept cable, the one with the largest sag: the state the cable is drawn in.
 void solveDrawnState(CatenarySpan& span);
+// The state the line design draws a span in, reached from a span just built or rebuilt from its
+// stored record: the reference state under its maximum tension, its pole loads, then the
+// hottest crept cable.
+void solveAsDrawn(CatenarySpan& span);
 // Sag-table row k of the control span at temperature T (no creep).
 [[nodiscard]] ResultRow solveControlRow(CatenarySpan& span, std::int32_t rowNumber,
                                         std::int32_t temperature);

@@ -26,9 +26,10 @@ std::vector<std::string> groupCommandNames(HostContext& host, bool local) {
     return names;
 }
 
-const std::vector<std::string> kCommandNames = {"Sag", "Poleload", "Sagtable", "SpanData"};
+const std::vector<std::string> kCommandNames = {"Sag",      "Poleload",  "Sagtable",
+                                                "SpanData", "Clearance", "Stringchart"};
 
-TEST(ModuleEntry, InitialisationRegistersTheFourCommandsInOrder) {
+TEST(ModuleEntry, InitialisationRegistersTheCommandsInOrder) {
     ModuleHost module;
     EXPECT_EQ(groupCommandNames(module.host, false), kCommandNames);
     EXPECT_EQ(groupCommandNames(module.host, true), kCommandNames);

@@ -82,7 +82,8 @@ def main():
         new_table = getattr(saved, table)
         names = sorted(entry.dxf.name for entry in old_table)
         new_names = sorted(entry.dxf.name for entry in new_table)
-        if names != new_names:
+        # A command may add an entry (a layer of its own) beside the original ones.
+        if any(name not in new_names for name in names):
             problems.append("table %s: %s became %s" % (table, names, new_names))
 
     for block in original.blocks:

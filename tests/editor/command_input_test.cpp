@@ -111,6 +111,124 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"EndOfInput", 0, "", {}, RTCAN, 0, "\nP:"}),
     [](const testing::TestParamInfo<RequestCase>& param) { return param.param.name; });
 
+struct RealCase {
+    const char* name;
+    int controlBits;
+    const char* keywords;
+    std::vector<std::string> lines;
+    int status;
+    double value;  // for RTNORM
+    const char* transcript;
+};
+
+void PrintTo(const RealCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RealRequest : public CommandInputTest, public testing::WithParamInterface<RealCase> {};
+
+TEST_P(RealRequest, AnswersAsThePlatformDoes) {
+    const RealCase& c = GetParam();
+    give(c.lines);
+    input_.initGet(c.controlBits, c.keywords);
+    double value = -7.0;
+    EXPECT_EQ(input_.getReal("\nMinimum clearance (ft) <18.50>:", value), c.status);
+    EXPECT_EQ(value, c.status == RTNORM ? c.value : -7.0);
+    EXPECT_EQ(transcript_.text(), c.transcript);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealRequest,
+    testing::Values(
+        RealCase{
+            "Number", 0, "", {" 22.5 "}, RTNORM, 22.5, "\nMinimum clearance (ft) <18.50>: 22.5"},
+        RealCase{
+            "EnterForTheDefault", 0, "", {""}, RTNONE, 0.0, "\nMinimum clearance (ft) <18.50>:"},
+        RealCase{"EnterRefused",
+                 RSG_NONULL,
+                 "",
+                 {"", "3"},
+                 RTNORM,
+                 3.0,
+                 "\nMinimum clearance (ft) <18.50>:\nRequires numeric value."
+                 "\nMinimum clearance (ft) <18.50>: 3"},
+        RealCase{"NotANumber",
+                 0,
+                 "",
+                 {"18,5", "1e1"},
+                 RTNORM,
+                 10.0,
+                 "\nMinimum clearance (ft) <18.50>: 18,5\nRequires numeric value."
+                 "\nMinimum clearance (ft) <18.50>: 1e1"},
+        RealCase{"ZeroAndNegativeRefused",
+                 RSG_NOZERO | RSG_NONEG,
+                 "",
+                 {"0", "-2", "2"},
+                 RTNORM,
+                 2.0,
+                 "\nMinimum clearance (ft) <18.50>: 0\nValue must be nonzero."
+                 "\nMinimum clearance (ft) <18.50>: -2\nValue must be positive."
+                 "\nMinimum clearance (ft) <18.50>: 2"},
+        RealCase{"ZeroAllowedWithoutTheBits",
+                 0,
+                 "",
+                 {"-0.5"},
+                 RTNORM,
+                 -0.5,
+                 "\nMinimum clearance (ft) <18.50>: -0.5"},
+        RealCase{
+            "Keyword", 0, "Road Field", {"f"}, RTKWORD, 0.0, "\nMinimum clearance (ft) <18.50>: f"},
+        RealCase{"UndeclaredWordWithKeywords",
+                 0,
+                 "Road",
+                 {"rail", "^C"},
+                 RTCAN,
+                 0.0,
+                 "\nMinimum clearance (ft) <18.50>: rail"
+                 "\nRequires numeric value or option keyword."
+                 "\nMinimum clearance (ft) <18.50>: *Cancel*"},
+        RealCase{"EndOfInput", 0, "", {}, RTCAN, 0.0, "\nMinimum clearance (ft) <18.50>:"}),
+    [](const testing::TestParamInfo<RealCase>& param) { return param.param.name; });
+
+TEST_F(CommandInputTest, AKeywordOfARealRequestIsGivenBack) {
+    give({"ROAD"});
+    input_.initGet(0, "Road Field");
+    double value = 0.0;
+    EXPECT_EQ(input_.getReal("\nR:", value), RTKWORD);
+    EXPECT_EQ(input_.lastKeyword(), "Road");
+}
+
+TEST_F(CommandInputTest, TextRequests) {
+    give({"  my chart.csv  ", "", "two words", std::string(13, 'x'), "short", "^C"});
+    std::string text = "unchanged";
+    EXPECT_EQ(input_.getString(true, "\nFile:", 12, text), RTNORM);
+    EXPECT_EQ(text, "my chart.csv");
+    EXPECT_EQ(input_.getString(true, "\nFile:", 12, text), RTNORM);
+    EXPECT_EQ(text, "") << "Enter gives the empty text";
+    // Without blanks allowed the first blank ends the text.
+    EXPECT_EQ(input_.getString(false, "\nName:", 12, text), RTNORM);
+    EXPECT_EQ(text, "two");
+    EXPECT_EQ(input_.getString(true, "\nFile:", 12, text), RTNORM);
+    EXPECT_EQ(text, "short");
+    text = "unchanged";
+    EXPECT_EQ(input_.getString(true, "\nFile:", 12, text), RTCAN);
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(input_.getString(true, "\nFile:", 12, text), RTCAN) << "the end of the input";
+    EXPECT_EQ(transcript_.text(),
+              "\nFile: my chart.csv\nFile:\nName: two words\nFile: xxxxxxxxxxxxx"
+              "\nThe text is longer than 12 characters.\nFile: short\nFile: *Cancel*\nFile:");
+}
+
+TEST_F(CommandInputTest, ATextRequestUsesUpTheInitGetWithoutKeywords) {
+    give({"x", "x"});
+    input_.initGet(RSG_NONULL, "eXit");
+    std::string text;
+    EXPECT_EQ(input_.getString(true, "\nT:", 100, text), RTNORM);
+    EXPECT_EQ(text, "x") << "no keyword here";
+    AcGePoint3d point;
+    EXPECT_EQ(input_.getPoint(nullptr, "\nP:", point), RTCAN) << "nor in the next request";
+}
+
 class CancelledSource : public LineSource {
   public:
     std::optional<InputLine> readLine(std::string_view /*prompt*/) override {

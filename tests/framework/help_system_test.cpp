@@ -70,7 +70,8 @@ TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndForEveryCommand) {
     std::sort(mapped.begin(), mapped.end());
     std::sort(boxTopics.begin(), boxTopics.end());
     EXPECT_EQ(boxTopics, mapped);
-    EXPECT_EQ(commandTopics, (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData"}));
+    EXPECT_EQ(commandTopics, (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData",
+                                                       "Clearance", "Stringchart"}));
 }
 
 TEST(HelpFile, KeepsTheTextBetweenHeadings) {
@@ -164,8 +165,10 @@ TEST_F(WinHelp, TheHelpButtonShowsTheContentsAndIndex) {
     EXPECT_EQ(help.contextId, 0U);
     EXPECT_EQ(help.title, "Poleline Parameters Help");
     EXPECT_TRUE(help.text.starts_with("The Poleline Parameters dialog holds"));
-    EXPECT_NE(help.text.find("\n\nIndex:\n  Coefficient of Creepage\n  Coefficient of Expansion\n"),
-              std::string::npos)
+    EXPECT_NE(
+        help.text.find(
+            "\n\nIndex:\n  Clearance\n  Coefficient of Creepage\n  Coefficient of Expansion\n"),
+        std::string::npos)
         << "the index lists the topics by title";
     for (const HelpTopic& topic : polelineHelp().topics) {
         EXPECT_NE(help.text.find("\n  " + topic.title), std::string::npos) << topic.title;

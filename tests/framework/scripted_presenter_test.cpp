@@ -142,7 +142,8 @@ TEST_F(ScriptedPresenter, TheHelpButtonShowsTheContents) {
                           "\n  Help contents: Poleline Parameters Help"
                           "\n    The Poleline Parameters dialog holds"))
         << shown;
-    EXPECT_NE(shown.find("\n    Index:\n      Coefficient of Creepage"), std::string::npos)
+    EXPECT_NE(shown.find("\n    Index:\n      Clearance\n      Coefficient of Creepage"),
+              std::string::npos)
         << shown;
 }
 

@@ -8,6 +8,8 @@
 // passes for a finished one, and the drawing then saves without losing anything it held.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <ostream>
 
 #include <cstdio>
@@ -38,6 +40,17 @@ const CommandRun kSag{"Sag", {}, false};
 const CommandRun kSagtable{"Sagtable", {"Sagtable", "1,2"}, true};
 const CommandRun kPoleload{"Poleload", {"Poleload", "1,2"}, true};
 const CommandRun kSpanData{"SpanData", {"SpanData", "1,2", "Cancel"}, true};
+// The ground: the line the other program drew along y = 0, picked beyond the designed line.
+const CommandRun kClearance{"Clearance", {"Clearance", "1,2", "10,0", "", ""}, true};
+// The chart's file in the tests' folder, one for each test process (they run side by side), its
+// picture beside the line.
+const CommandRun kStringchart{
+    "Stringchart",
+    {"Stringchart", "1,2",
+     (binaryDir() / "test-output" / "hardening" / ("chart-" + std::to_string(getpid()) + ".csv"))
+         .string(),
+     ""},
+    true};
 
 // The rows every cable of the designed line stores.
 constexpr int kRows = 3;
@@ -214,6 +227,12 @@ const SweepCase kSweeps[] = {
     {&kPoleload, DatabaseFault::openForWrite, "Poleload_openForWrite"},
     {&kPoleload, DatabaseFault::appendEntity, "Poleload_appendEntity"},
     {&kSpanData, DatabaseFault::openForRead, "SpanData_openForRead"},
+    {&kClearance, DatabaseFault::openForRead, "Clearance_openForRead"},
+    {&kClearance, DatabaseFault::openForWrite, "Clearance_openForWrite"},
+    {&kClearance, DatabaseFault::appendEntity, "Clearance_appendEntity"},
+    {&kStringchart, DatabaseFault::openForRead, "Stringchart_openForRead"},
+    {&kStringchart, DatabaseFault::openForWrite, "Stringchart_openForWrite"},
+    {&kStringchart, DatabaseFault::appendEntity, "Stringchart_appendEntity"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalSweep, ::testing::ValuesIn(kSweeps),
@@ -277,6 +296,13 @@ const RefusalCase kCases[] = {
      "Poleload stopped: the host refused to add a text; 2 of 6 pole-load labels were written."},
     {"SpanDataValuesNotRead", &kSpanData, DatabaseFault::openForRead, 4,
      "SpanData ended: the host refused to read the span data of the selected cable."},
+    {"ClearanceMarkNotAppended", &kClearance, DatabaseFault::appendEntity, 2,
+     "Clearance stopped: the host refused to add a mark; span 2 and those after it are not "
+     "marked."},
+    {"StringchartRecordsNotRead", &kStringchart, DatabaseFault::openForRead, 0,
+     "Stringchart ended: the host refused to read the span records."},
+    {"StringchartChartNotDrawn", &kStringchart, DatabaseFault::appendEntity, 5,
+     "Stringchart stopped: the host refused to draw the chart; it is incomplete."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalCases, ::testing::ValuesIn(kCases),

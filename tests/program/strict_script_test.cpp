@@ -36,5 +36,21 @@ TEST(StrictScript, FindsARefusalAfterMoreTextThanTheTranscriptKeeps) {
               "for help.); the script stops there.");
 }
 
+TEST(StrictScript, StopsAtARealOrTextTheHostRefuses) {
+    for (const char* refusal :
+         {"\nRequires numeric value.", "\nRequires numeric value or option keyword.",
+          "\nValue must be nonzero.", "\nValue must be positive.",
+          "\nThe text is longer than 4095 characters."}) {
+        VectorLineSource lines({"Clearance", "x", "18.5"}, "line.scr");
+        Transcript transcript;
+        StrictScript script(lines, transcript);
+        ASSERT_TRUE(script.readLine("\nCommand: ").has_value());
+        ASSERT_TRUE(script.readLine("\nMinimum clearance (ft) <18.50>:").has_value());
+        transcript.write(refusal);
+        EXPECT_FALSE(script.readLine("\nMinimum clearance (ft) <18.50>:").has_value()) << refusal;
+        EXPECT_EQ(script.failure().substr(0, 27), "line.scr:2: \"x\" was not acc") << refusal;
+    }
+}
+
 }  // namespace
 }  // namespace fennimar

@@ -104,11 +104,13 @@ TEST_F(TranscriptAndHelp, HelpListsTheCommandsAndShowsATopic) {
     ASSERT_EQ(help.exitCode, 0) << help.standardOutput << help.standardError;
     const std::string& shown = help.standardOutput;
     EXPECT_THAT(shown, HasSubstr("\nCommand: HELP\nCommands (type one at \"Command:\", in any "
-                                 "case):\n  Sag        Designs every cable of a pole line"));
-    EXPECT_THAT(shown, HasSubstr("\n  SpanData   Shows the parameters a picked cable was "
+                                 "case):\n  Sag           Designs every cable of a pole line"));
+    EXPECT_THAT(shown, HasSubstr("\n  SpanData      Shows the parameters a picked cable was "
                                  "designed with, read-only.\n"));
-    EXPECT_THAT(shown, HasSubstr("\n  QUIT       Ends the program"));
-    EXPECT_THAT(shown, HasSubstr("\n  SAVE       Saves the drawing.\n"));
+    EXPECT_THAT(shown, HasSubstr("\n  Stringchart   Writes the stringing chart of a line for the "
+                                 "crew, and draws its sag curves.\n"));
+    EXPECT_THAT(shown, HasSubstr("\n  QUIT          Ends the program"));
+    EXPECT_THAT(shown, HasSubstr("\n  SAVE          Saves the drawing.\n"));
     EXPECT_THAT(shown, HasSubstr("\nHELP poleline lists the topics of the help file poleline."));
     EXPECT_THAT(shown, HasSubstr("\nCommand: ? poleload\nPoleload (help file poleline)\n  Writes "
                                  "the loads on every pole"));

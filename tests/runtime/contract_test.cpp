@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "drawing/drawing_database.h"
 #include "editor/vector_line_source.h"
@@ -61,6 +64,32 @@ TEST_F(Contract, PointsKeywordsAndTheirTranscript) {
               "\nPick next poleline attachment point(eXit): X");
 }
 
+TEST_F(Contract, RealsAndTextsWithTheirDefaults) {
+    give({"", "0", "22.5", "", "  out/line chart.csv ", "abcdefgh"});
+    ads_real value = 18.5;
+    // Enter leaves the caller's default; the control bits refuse a zero.
+    EXPECT_EQ(acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr), RTNORM);
+    EXPECT_EQ(acedGetReal("\nMinimum clearance (ft) <18.50>:", &value), RTNONE);
+    EXPECT_EQ(value, 18.5);
+    EXPECT_EQ(acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr), RTNORM);
+    EXPECT_EQ(acedGetReal("\nMinimum clearance (ft) <18.50>:", &value), RTNORM);
+    EXPECT_EQ(value, 22.5);
+    char text[8] = "old";
+    EXPECT_EQ(acedGetString(1, "\nFile <a.csv>:", text, sizeof text), RTNORM);
+    EXPECT_STREQ(text, "");
+    char file[40] = "";
+    EXPECT_EQ(acedGetString(1, "\nFile <a.csv>:", file, sizeof file), RTNORM);
+    EXPECT_STREQ(file, "out/line chart.csv");
+    // Eight characters do not fit a buffer of eight; the end of the input cancels.
+    EXPECT_EQ(acedGetString(1, "\nFile <a.csv>:", text, sizeof text), RTCAN);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(host_.transcript().text(),
+              "\nMinimum clearance (ft) <18.50>:\nMinimum clearance (ft) <18.50>: 0"
+              "\nValue must be nonzero.\nMinimum clearance (ft) <18.50>: 22.5"
+              "\nFile <a.csv>:\nFile <a.csv>: out/line chart.csv\nFile <a.csv>: abcdefgh"
+              "\nThe text is longer than 7 characters.\nFile <a.csv>:");
+}
+
 TEST_F(Contract, EntSelGivesTheNameOfThePickedEntity) {
     const AcDbObjectId cable = addPolyline(host_.drawing(), {{0, 0}, {10, 1}});
     give({"5,0.5", "30,30", ""});
@@ -80,6 +109,97 @@ TEST_F(Contract, EntSelGivesTheNameOfThePickedEntity) {
     EXPECT_EQ(host_.transcript().text(),
               "\nSelect span cable: 5,0.5\nSelect span cable: 30,30\nNothing found."
               "\nSelect span cable:");
+}
+
+// The nodes of a chain as "code:value" texts, points as "x,y,z".
+std::vector<std::string> nodesOf(const resbuf* chain) {
+    std::vector<std::string> nodes;
+    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+        std::ostringstream out;
+        out << node->restype << ':';
+        if (node->restype == -1) {
+            out << "name";
+        } else {
+            switch (acdbGroupCodeValueKind(node->restype)) {
+                case AcDbValueKind::text:
+                    out << node->resval.rstring;
+                    break;
+                case AcDbValueKind::point:
+                    out << node->resval.rpoint[0] << ',' << node->resval.rpoint[1] << ','
+                        << node->resval.rpoint[2];
+                    break;
+                case AcDbValueKind::real:
+                    out << node->resval.rreal;
+                    break;
+                case AcDbValueKind::int32:
+                    out << node->resval.rlong;
+                    break;
+                default:
+                    out << node->resval.rint;
+                    break;
+            }
+        }
+        nodes.push_back(out.str());
+    }
+    return nodes;
+}
+
+std::vector<std::string> entityData(AcDbObjectId id) {
+    ads_name name{};
+    EXPECT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+    const ResbufChain chain(acdbEntGet(name));
+    EXPECT_EQ(chain->restype, -1);
+    EXPECT_EQ(chain->resval.rlname[0], name[0]);
+    return nodesOf(chain.get());
+}
+
+TEST_F(Contract, EntGetGivesTheDataOfEveryKindOfEntity) {
+    DrawingDatabase& drawing = host_.drawing();
+    const AcDbObjectId ground = addPolyline(drawing, {{0, 42}, {1.5, 41.25}}, 0.5);
+    const std::string groundHandle = drawing.handleOf(ground).text();
+    EXPECT_EQ(
+        entityData(ground),
+        (std::vector<std::string>{"-1:name", "0:LWPOLYLINE", "5:" + groundHandle, "8:0",
+                                  "100:AcDbPolyline", "90:2", "70:0", "10:0,42,0", "40:-1", "41:-1",
+                                  "42:0.5", "10:1.5,41.25,0", "40:-1", "41:-1", "42:0.5"}));
+
+    // A line as a drawing file brings it: kept as its tags.
+    auto line = std::make_unique<ForeignEntity>("LINE", RawTags{{5, "9A"},
+                                                                {330, "1F"},
+                                                                {100, "AcDbEntity"},
+                                                                {102, "{ACAD_REACTORS"},
+                                                                {330, "77"},
+                                                                {102, "}"},
+                                                                {8, "POLES"},
+                                                                {62, "3"},
+                                                                {100, "AcDbLine"},
+                                                                {10, "1.5"},
+                                                                {20, " 2"},
+                                                                {30, "0.0"},
+                                                                {11, "1.5"},
+                                                                {21, "4.25"},
+                                                                {31, "0"},
+                                                                {39, "not a number"},
+                                                                {1001, "APP"},
+                                                                {1000, "kept"}});
+    line->setLayer("POLES");
+    line->setColorIndex(3);
+    const AcDbObjectId pole = testing_drawing::append(drawing, std::move(line));
+    EXPECT_EQ(entityData(pole),
+              (std::vector<std::string>{"-1:name", "0:LINE", "5:" + drawing.handleOf(pole).text(),
+                                        "8:POLES", "62:3", "100:AcDbEntity", "100:AcDbLine",
+                                        "10:1.5,2,0", "11:1.5,4.25,0"}));
+
+    const AcDbObjectId label = addText(drawing, {1, 2, 0}, "P1", 0.1, 0.5);
+    const std::vector<std::string> text = entityData(label);
+    EXPECT_EQ(std::vector<std::string>(text.begin() + 1, text.end()),
+              (std::vector<std::string>{"0:TEXT", "5:" + drawing.handleOf(label).text(), "8:0",
+                                        "100:AcDbText", "10:1,2,0", "40:0.1", "1:P1", "50:0.5",
+                                        "72:0", "11:0,0,0", "73:0"}));
+
+    ads_name none{0, 0};
+    EXPECT_EQ(acdbEntGet(none), nullptr);
+    EXPECT_EQ(acdbEntGet(nullptr), nullptr);
 }
 
 TEST_F(Contract, ThePickBoxIsASettingOfTheContext) {
@@ -162,6 +282,10 @@ TEST(ContractWithoutContext, ActsAsAHostWithNothingOpen) {
     ads_point point{};
     EXPECT_EQ(acedGetPoint(nullptr, "\nP:", point), RTERROR);
     EXPECT_EQ(acedInitGet(0, nullptr), RTERROR);
+    ads_real value = 0.0;
+    EXPECT_EQ(acedGetReal("\nR:", &value), RTERROR);
+    char text[4] = "";
+    EXPECT_EQ(acedGetString(1, "\nT:", text, sizeof text), RTERROR);
     ASSERT_NE(acDocManagerPtr(), nullptr);
     EXPECT_EQ(acDocManagerPtr()->curDocument(), nullptr);
     acDocManagerPtr()->removeReactor(nullptr);

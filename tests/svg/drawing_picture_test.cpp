@@ -85,6 +85,28 @@ TEST(DrawingPicture, CablesAreDrawnInTheirColoursAndByLayerFollowsTheLayer) {
     EXPECT_EQ(std::get<PrimitivePath>(scene.items[0].shape).vertices.size(), 3U);
 }
 
+TEST(DrawingPicture, ByLayerFollowsTheDrawingsOwnLayers) {
+    DrawingDatabase drawing;
+    AcDbLayerTable* table = nullptr;
+    ASSERT_EQ(drawing.getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto ground = std::make_unique<AcDbLayerTableRecord>();
+    ground->setName("GROUND");
+    AcCmColor green;
+    green.setColorIndex(3);
+    ground->setColor(green);
+    AcDbObjectId id;
+    ASSERT_EQ(table->add(id, ground.get()), Acad::eOk);
+    ground.release()->close();
+    table->close();
+    add(drawing, polyline({{0, 0}, {3, 0}}, AcDb::kColorByLayer, "Ground"), drawing.modelSpaceId());
+    add(drawing, polyline({{0, 1}, {3, 1}}, AcDb::kColorByLayer), drawing.modelSpaceId());
+
+    const Scene scene = sceneOfDrawing(drawing);
+    ASSERT_EQ(scene.items.size(), 2U);
+    EXPECT_EQ(scene.items[0].colour, aciColour(3));
+    EXPECT_EQ(scene.items[1].colour, aciColour(7)) << "layer 0 of the table is white";
+}
+
 TEST(DrawingPicture, TextsStandWhereTheDrawingsTextModelPutsThem) {
     DrawingDatabase drawing;
     const AcDbObjectId model = drawing.modelSpaceId();

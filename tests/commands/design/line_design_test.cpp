@@ -280,3 +280,27 @@ TEST(WholeFeetPerDrawingUnit, TruncatesTowardZeroAndStaysWithinInt32) {
 
 }  // namespace
 }  // namespace fennimar
+
+namespace fennimar {
+namespace {
+
+TEST(SpanOperations, ASpanGivesBackTheValuesItWasBuiltWith) {
+    SpanParameters parameters;
+    parameters.cableTension = 2500.0;
+    parameters.cableMinTemperature = -20;
+    parameters.noConductors = 4;
+    parameters.xScaleFeetperInch = 200.7;  // the span holds whole feet
+    const auto span = buildSpan({0.0, 1.0}, {1.5, 1.2}, parameters);
+    span->setCableTension(1743.0);  // a later state's tension is not the maximum
+    const SpanParameters given = parametersOf(*span);
+    EXPECT_EQ(given.cableTension, 2500.0);
+    EXPECT_EQ(given.cableMinTemperature, -20);
+    EXPECT_EQ(given.noConductors, 4);
+    EXPECT_EQ(given.xScaleFeetperInch, 200.0);
+    EXPECT_EQ(given.yScaleFeetperInch, parameters.yScaleFeetperInch);
+    EXPECT_EQ(given.weightPerFoot, parameters.weightPerFoot);
+    EXPECT_EQ(given.sagTableTempIncrement, parameters.sagTableTempIncrement);
+}
+
+}  // namespace
+}  // namespace fennimar

@@ -1,0 +1,268 @@
+// The Clearance command on a line designed by Sag over a ground polyline: one line per span, a
+// summary, and the marks on their own layer, the spans below the minimum in red.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands/ground_selection.h"
+#include "drawing/foreign_content.h"
+#include "records/span_data_record.h"
+#include "records/stored_span.h"
+#include "tests/commands/drawing_inspection.h"
+#include "tests/commands/module_host.h"
+#include "tests/editor/drawing_builder.h"
+
+namespace fennimar {
+namespace {
+
+using ::testing::HasSubstr;
+
+// Four poles at the dialog's scales (200 ft and 20 ft per drawing unit): spans of 300, 340 and
+// 260 ft, the attachments 836 to 850 ft up; the control span the middle one.
+const std::vector<std::string> kDesign = {"Sag",      "OK", "1,42",     "2.5,42.5", "4.2,41.8",
+                                          "5.5,42.2", "X",  "2.5,42.5", "4.2,41.8"};
+
+class ClearanceCommand : public testing::Test {
+  protected:
+    ClearanceCommand() {
+        module_.runCommandLine();
+        designed_ = drawnEntities(module_.host).size();
+    }
+    // The ground comes before the marks.
+    AcDbObjectId addGround(std::initializer_list<AcGePoint2d> points) {
+        ++designed_;
+        return testing_drawing::addPolyline(module_.host.drawing(), points);
+    }
+    // Runs the command; the transcript it wrote, without progress lines.
+    std::string run(std::vector<std::string> lines) {
+        const std::size_t before = module_.transcript().size();
+        module_.setInput(std::move(lines));
+        module_.runCommandLine();
+        return withoutProgressLines(module_.transcript().substr(before));
+    }
+    [[nodiscard]] std::vector<DrawnEntity> marks() {
+        const std::vector<DrawnEntity> all = drawnEntities(module_.host);
+        return {all.begin() + static_cast<std::ptrdiff_t>(designed_), all.end()};
+    }
+    [[nodiscard]] std::string layerOf(AcDbObjectId id) const {
+        return module_.host.drawing().peekAs<AcDbEntity>(id)->layer();
+    }
+
+    ModuleHost module_{kDesign};
+    std::size_t designed_ = 0;
+};
+
+// The stations of the spans' attachment points, for the marks' places.
+constexpr double kPoleX[] = {1.0, 2.5, 4.2, 5.5};
+
+TEST_F(ClearanceCommand, PrintsEverySpanAndMarksTheOnesBelowTheMinimumInRed) {
+    // About 800 ft, with a hump of 826 ft under the middle of span 2.
+    addGround({{0.5, 40.0}, {3.2, 40.1}, {3.35, 41.3}, {3.5, 40.1}, {6.0, 39.9}});
+    const std::string transcript = run({"Clearance", "1,42", "2,40.05", "", ""});
+    EXPECT_THAT(transcript, HasSubstr("\nSelect a cable of the line: 1,42"
+                                      "\nSelect the ground line (polyline or line): 2,40.05"
+                                      "\nSelect more ground line <done>:"
+                                      "\nMinimum clearance (ft) <18.50>:"
+                                      "\nSpan 1: "));
+    EXPECT_THAT(transcript, HasSubstr(", clear.\nSpan 2: "));
+    // The hump's top is the least clearance of span 2.
+    EXPECT_THAT(transcript, HasSubstr(" ft at station 670.00, below 18.50 ft.\nSpan 3: "));
+    EXPECT_THAT(transcript, HasSubstr(", clear.\n1 of 3 spans is below 18.50 ft.\nCommand: "));
+
+    const std::vector<DrawnEntity> drawn = marks();
+    ASSERT_EQ(drawn.size(), 7U) << "a line and a text per span, and one diamond";
+    for (const DrawnEntity& mark : drawn) {
+        EXPECT_EQ(layerOf(mark.id), "CLEARANCE") << mark.handle;
+    }
+    // Span 2, below the minimum, has its diamond after its line and its text.
+    const std::size_t lineOf[] = {0, 2, 5};
+    for (std::size_t span = 0; span < 3; ++span) {
+        const DrawnEntity& line = drawn[lineOf[span]];
+        ASSERT_EQ(line.vertices.size(), 2U);
+        EXPECT_EQ(line.vertices[0].x, line.vertices[1].x) << "a vertical line";
+        EXPECT_GT(line.vertices[0].x, kPoleX[span]);
+        EXPECT_LT(line.vertices[0].x, kPoleX[span + 1]);
+        // The text says what the line measures at the vertical scale.
+        const double measured = (line.vertices[0].y - line.vertices[1].y) * 20.0;
+        const std::string& text = drawn[lineOf[span] + 1].text;
+        EXPECT_NEAR(std::stod(text), measured, 0.005) << text;
+        EXPECT_THAT(transcript, HasSubstr(text.substr(0, text.find(" ft") + 3) + " at station"));
+    }
+    EXPECT_EQ(drawn[0].colour, AcDb::kColorByLayer);
+    EXPECT_EQ(drawn[2].colour, 1);
+    EXPECT_EQ(drawn[3].colour, 1);
+    EXPECT_THAT(drawn[3].text, HasSubstr("BELOW MINIMUM"));
+    EXPECT_EQ(drawn[4].colour, 1) << "the diamond";
+    EXPECT_EQ(drawn[4].vertices.size(), 4U);
+    EXPECT_EQ(drawn[5].colour, AcDb::kColorByLayer);
+
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(module_.host.drawing().getLayerTable(layers, AcDb::kForRead), Acad::eOk);
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(layers->getAt("CLEARANCE", layer, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(layer->color().colorIndex(), 6);
+    layer->close();
+    layers->close();
+}
+
+TEST_F(ClearanceCommand, MeasuresFromTheCableSagDrew) {
+    // Under flat ground the least clearance lies at the cable's low point, a vertex of the cable
+    // Sag drew.
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    const std::vector<DrawnEntity> cables = drawnCables(module_.host);
+    const std::vector<DrawnEntity> drawn = marks();
+    ASSERT_EQ(drawn.size(), 6U) << "no span is below the minimum";
+    for (std::size_t span = 0; span < 3; ++span) {
+        const AcGePoint2d top = drawn[2 * span].vertices[0];
+        bool onTheCable = false;
+        for (const DrawnEntity& cable : cables) {
+            for (const AcGePoint2d& vertex : cable.vertices) {
+                onTheCable = onTheCable || (std::fabs(vertex.x - top.x) < 1e-9 &&
+                                            std::fabs(vertex.y - top.y) < 1e-9);
+            }
+        }
+        EXPECT_TRUE(onTheCable) << "span " << span + 1 << " at " << top.x << "," << top.y;
+    }
+}
+
+TEST_F(ClearanceCommand, TakesAGroundDrawnAsLines) {
+    // The flat ground of MeasuresFromTheCableSagDrew, drawn as three lines as another program
+    // keeps them, one of them right to left.
+    const auto addLine = [this](AcGePoint2d from, AcGePoint2d to) {
+        auto line = std::make_unique<ForeignEntity>("LINE", RawTags{{100, "AcDbEntity"},
+                                                                    {8, "0"},
+                                                                    {100, "AcDbLine"},
+                                                                    {10, std::to_string(from.x)},
+                                                                    {20, std::to_string(from.y)},
+                                                                    {30, "0"},
+                                                                    {11, std::to_string(to.x)},
+                                                                    {21, std::to_string(to.y)},
+                                                                    {31, "0"}});
+        ++designed_;
+        testing_drawing::append(module_.host.drawing(), std::move(line));
+    };
+    addLine({0.5, 40.0}, {2.0, 40.0});
+    addLine({4.0, 40.0}, {2.0, 40.0});
+    addLine({4.0, 40.0}, {6.0, 40.0});
+    const std::string lines = run({"Clearance", "1,42", "1,40", "3,40", "5,40", "", ""});
+    EXPECT_THAT(lines, HasSubstr("\nSelect more ground line <done>: 5,40"
+                                 "\nSelect more ground line <done>:\nMinimum clearance"));
+    const std::vector<DrawnEntity> fromLines = marks();
+
+    designed_ = drawnEntities(module_.host).size();
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    const std::string polyline = run({"Clearance", "1,42", "1,40", "", ""});
+    const std::vector<DrawnEntity> fromPolyline = marks();
+    ASSERT_EQ(fromLines.size(), 6U);
+    ASSERT_EQ(fromPolyline.size(), fromLines.size());
+    for (std::size_t k = 0; k < fromLines.size(); ++k) {
+        EXPECT_EQ(fromLines[k].vertices, fromPolyline[k].vertices) << k;
+        EXPECT_EQ(fromLines[k].text, fromPolyline[k].text) << k;
+    }
+    const auto spanLines = [](const std::string& transcript) {
+        return transcript.substr(transcript.find("\nSpan 1:"));
+    };
+    EXPECT_EQ(spanLines(lines), spanLines(polyline));
+}
+
+TEST_F(ClearanceCommand, ASpanTheGroundDoesNotReachOverIsSaidSo) {
+    // The ground ends right under the third pole: it reaches over span 2, not over span 3.
+    addGround({{0.5, 40.0}, {4.2, 40.0}});
+    const std::string transcript = run({"Clearance", "5.5,42.2", "2,40", "", ""});
+    EXPECT_THAT(transcript,
+                HasSubstr("\nSpan 3: the ground line does not reach over it (stations 840.00 to "
+                          "1100.00).\n0 of 3 spans are below 18.50 ft.\n1 span could not be "
+                          "checked."));
+    EXPECT_EQ(marks().size(), 4U);
+}
+
+TEST_F(ClearanceCommand, ASpanWhoseStoredValuesCannotBeSolvedIsSaidSo) {
+    // Another program left the first span (its cable drawn last) with a weight of 0.
+    const DrawnEntity first = drawnCables(module_.host).back();
+    CatenarySpan damaged = spanFromStoredCable(first.id);
+    damaged.weightPerFoot = 0.0;
+    ASSERT_EQ(writeSpanData(damaged, readSpanDataText(damaged, "strControlSpanHandle")), Acad::eOk);
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    const std::string transcript = run({"Clearance", "1,42", "2,40", "", ""});
+    EXPECT_THAT(transcript, HasSubstr("\nSpan 1: its stored values cannot be solved "
+                                      "(weightPerFoot must be greater than 0).\nSpan 2: "));
+    EXPECT_THAT(transcript, HasSubstr("\n1 span could not be checked."));
+}
+
+TEST_F(ClearanceCommand, TheMinimumAndTheGroundAreAskedUntilTheyAreSound) {
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    const std::string transcript =
+        run({"Clearance", "4.2,41.8", "1,42", "2,40", "2,40", "", "0", "30"});
+    EXPECT_THAT(transcript, HasSubstr("\nSelect the ground line (polyline or line): 1,42"
+                                      "\nThat is a cable of a designed line, not the ground."
+                                      "\nSelect the ground line (polyline or line): 2,40"
+                                      "\nSelect more ground line <done>: 2,40"
+                                      "\nThat piece of ground line is selected already."
+                                      "\nSelect more ground line <done>:"
+                                      "\nMinimum clearance (ft) <18.50>: 0\nValue must be nonzero."
+                                      "\nMinimum clearance (ft) <18.50>: 30\nSpan 1:"));
+    EXPECT_THAT(transcript, HasSubstr("\n3 of 3 spans are below 30.00 ft."));
+}
+
+TEST_F(ClearanceCommand, EndsWithOneLineAndDrawsNothingWhenSomethingIsMissing) {
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    EXPECT_THAT(run({"Clearance", "2,40"}),
+                HasSubstr("\nThe selected entity carries no span data.\nCommand: "));
+    EXPECT_THAT(run({"Clearance", "9,9", ""}), HasSubstr("\nNo span cable selected."));
+    EXPECT_THAT(run({"Clearance", "1,42", ""}),
+                HasSubstr("\nClearance ended: no ground line was selected."));
+    EXPECT_THAT(run({"Clearance", "1,42", "2,40", "", "^C"}),
+                HasSubstr("*Cancel*\nClearance cancelled; nothing was drawn."));
+    EXPECT_TRUE(marks().empty());
+}
+
+// The straight pieces of the entities a ground may be drawn with, from their data as the host
+// gives it.
+TEST(GroundSelection, TakesPolylinesAndLinesButNotArcsOrOtherEntities) {
+    HostContext host;
+    const ScopedHostContext current(host);
+    DrawingDatabase& drawing = host.drawing();
+    auto line = std::make_unique<ForeignEntity>("LINE", RawTags{{100, "AcDbEntity"},
+                                                                {8, "0"},
+                                                                {100, "AcDbLine"},
+                                                                {10, "1"},
+                                                                {20, "40"},
+                                                                {30, "0"},
+                                                                {11, "2"},
+                                                                {21, "40.5"},
+                                                                {31, "0"}});
+    auto closed = std::make_unique<AcDbPolyline>();
+    for (const AcGePoint2d& point : {AcGePoint2d(0, 0), AcGePoint2d(1, 0), AcGePoint2d(1, 1)}) {
+        closed->addVertexAt(closed->numVerts(), point);
+    }
+    closed->setClosed(true);
+    const AcDbObjectId ids[] = {
+        testing_drawing::append(drawing, std::move(line)),
+        testing_drawing::append(drawing, std::move(closed)),
+        testing_drawing::addPolyline(drawing, {{0, 0}, {1, 1}}, 0.5),
+        testing_drawing::addText(drawing, {0, 0, 0}, "Ground", 0.1),
+    };
+    std::vector<GroundPieces> answers;
+    std::vector<GroundSegment> pieces;
+    for (const AcDbObjectId id : ids) {
+        ads_name name{};
+        ASSERT_EQ(acdbGetAdsName(name, id), Acad::eOk);
+        const ResbufChain data(acdbEntGet(name));
+        answers.push_back(addGroundPieces(data.get(), pieces));
+    }
+    EXPECT_EQ(answers, (std::vector<GroundPieces>{GroundPieces::taken, GroundPieces::taken,
+                                                  GroundPieces::hasArcs, GroundPieces::notGround}));
+    ASSERT_EQ(pieces.size(), 4U) << "the line and the three sides of the closed polyline";
+    EXPECT_EQ(pieces[0].start, AcGePoint2d(1, 40));
+    EXPECT_EQ(pieces[0].end, AcGePoint2d(2, 40.5));
+    EXPECT_EQ(pieces[3].start, AcGePoint2d(1, 1));
+    EXPECT_EQ(pieces[3].end, AcGePoint2d(0, 0));
+}
+
+}  // namespace
+}  // namespace fennimar
