@@ -31,6 +31,7 @@ using ParameterField = std::variant<std::int32_t CatenarySpan::*, double Catenar
 enum class ParameterRule {
     anyValue,            // a real the design takes as it is
     aboveZero,           // a real greater than 0: a catenary needs a weight and a tension
+    cableWeight,         // above zero, and heavy enough for the tension that the cable sags
     notNegative,         // a real of 0 or more: creep only ever lengthens a cable
     wholeFeetScale,      // a scale of at least 1: the design takes whole feet per drawing unit
     storable,            // a whole number the records hold in their 16 bits
@@ -83,7 +84,7 @@ inline constexpr std::array<ParameterRow, 12> kParameterTable = {{
     {&SpanParameters::noConductors, "noConductors", &CatenarySpan::noConductors, 1020, 1014,
      "conductors", "noConductors", ParameterRule::count},
     {&SpanParameters::weightPerFoot, "weightPerFoot", &CatenarySpan::weightPerFoot, -1, 1003,
-     "lb/ft", "weightPerFoot", ParameterRule::aboveZero},
+     "lb/ft", "weightPerFoot", ParameterRule::cableWeight},
     {&SpanParameters::coeffExpansion, "coeffExpansion", &CatenarySpan::coeffExpansion, 1002, 1000,
      "per deg F", "coeffExpansion", ParameterRule::anyValue},
     {&SpanParameters::coeff10YearCreep, "coeff10YearCreep", &CatenarySpan::coeff10YearCreep, 1005,
@@ -138,6 +139,7 @@ constexpr bool agreeInKind(const ParameterRow& row) {
         case ParameterRule::anyValue:
             return true;
         case ParameterRule::aboveZero:
+        case ParameterRule::cableWeight:
         case ParameterRule::notNegative:
         case ParameterRule::wholeFeetScale:
             return !row.isWholeNumber();

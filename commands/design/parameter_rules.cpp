@@ -23,6 +23,22 @@ double realOf(const SpanParameters& parameters, const ParameterRow& row) {
     return parameters.*std::get<double SpanParameters::*>(row.member);
 }
 
+// The largest catenary constant (tension / weight, in feet) the design takes. Beyond it a cable
+// hangs straight to within a fraction of an inch over any span (1000 ft sag 0.15 in), and its
+// searches walk it for minutes or hours; tight real cables stay below 100,000 ft.
+constexpr double kLargestCatenaryConstant = 1e7;
+
+Rule cableWeightRule(const SpanParameters& parameters, double weight) {
+    if (!std::isfinite(weight) || weight <= 0.0) {
+        return "must be greater than 0";
+    }
+    if (parameters.cableTension / weight > kLargestCatenaryConstant) {
+        return "must be at least a ten-millionth of the Maximum Tension (a lighter cable would "
+               "hang straight)";
+    }
+    return std::nullopt;
+}
+
 Rule storableRule(std::int32_t value) {
     if (value < kLowestStored || value > kHighestStored) {
         return "must be a whole number from -32768 to 32767";
@@ -91,6 +107,8 @@ Rule brokenRule(const SpanParameters& parameters, const ParameterRow& row) {
             const double value = realOf(parameters, row);
             return std::isfinite(value) && value > 0.0 ? Rule() : "must be greater than 0";
         }
+        case ParameterRule::cableWeight:
+            return cableWeightRule(parameters, realOf(parameters, row));
         case ParameterRule::notNegative: {
             const double value = realOf(parameters, row);
             return std::isfinite(value) && value >= 0.0 ? Rule() : "must be 0 or more";

@@ -1,10 +1,12 @@
 #pragma once
 // The values with which the line design would hang, break or come out plainly wrong without a
-// word: a weight or a tension of 0 or less, a scale that truncates to 0, sag-table rows that never
-// end or that could not be read back, whole numbers the records cannot hold (16 bits), fewer than
-// one conductor (no load, or a negative one, on the poles), and a cable drawn with less sag than
-// it will have (a negative creep, a maximum temperature below the minimum). Each parameter's rule
-// is the one its row of the parameter table names.
+// word: a weight or a tension of 0 or less, a weight too light for the tension (a catenary
+// constant above 10,000,000 ft, a cable hanging straight, whose searches take hours), a scale
+// that truncates to 0, sag-table rows that never end or that could not be read back, whole
+// numbers the records cannot hold (16 bits), fewer than one conductor (no load, or a negative
+// one, on the poles), and a cable drawn with less sag than it will have (a negative creep, a
+// maximum temperature below the minimum). Each parameter's rule is the one its row of the
+// parameter table names.
 
 #include <optional>
 #include <string>

@@ -41,6 +41,21 @@ const RuleCase kRuleCases[] = {
     {"weight0", [](SpanParameters& p) { p.weightPerFoot = 0.0; }, "weightPerFoot"},
     {"weightNegative", [](SpanParameters& p) { p.weightPerFoot = -1.2; }, "weightPerFoot"},
     {"weightTiny", [](SpanParameters& p) { p.weightPerFoot = 0.001; }, std::nullopt},
+    // A catenary constant (tension / weight) of 10,000,000 ft is taken; above it, refused.
+    {"weightTenMillionthOfTension",
+     [](SpanParameters& p) {
+         p.cableTension = 1e4;
+         p.weightPerFoot = 1e-3;
+     },
+     std::nullopt},
+    {"weightBelowTenMillionthOfTension",
+     [](SpanParameters& p) {
+         p.cableTension = 1e4;
+         p.weightPerFoot = 0.99e-3;
+     },
+     "weightPerFoot"},
+    {"weightNearlyNothing", [](SpanParameters& p) { p.weightPerFoot = 1e-300; }, "weightPerFoot"},
+    {"tensionHuge", [](SpanParameters& p) { p.cableTension = 1e300; }, "weightPerFoot"},
     {"tension0", [](SpanParameters& p) { p.cableTension = 0.0; }, "cableTension"},
     {"tensionNegative", [](SpanParameters& p) { p.cableTension = -5.0; }, "cableTension"},
     {"xScaleBelow1", [](SpanParameters& p) { p.xScaleFeetperInch = 0.99; }, "xScaleFeetperInch"},
