@@ -44,6 +44,11 @@ constexpr const char* kFooter =
     "profile of a field survey into a new drawing: the ground, the poles and their attachment\n"
     "points, ready for Sag. See the README for the survey's columns.\n"
     "\n"
+    "\"fennimar serve [DRAWING] [--output FILE] [--port N]\" starts the workbench instead: the\n"
+    "same command line, the dialog and the drawing in a browser, where points are picked by\n"
+    "clicking. It prints the address to open (with its secret token) and runs until QUIT on the\n"
+    "page or Ctrl-C, which writes unsaved changes to a recovery file beside the drawing.\n"
+    "\n"
     "Exit status: 0 when the run ended normally and the drawing was saved (or QUIT was told\n"
     "not to save it); 1 when it did not: a script line refused, a script that ends while a\n"
     "command still asks for input, a file that cannot be read or written, a module that\n"
@@ -132,6 +137,23 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     profile->add_option("--svg", svg, "Also write a picture of the profile (SVG) to FILE")
         ->type_name("FILE");
 
+    CLI::App* serve = app.add_subcommand(
+        "serve", "Start the workbench: the command line, the dialog and the drawing in a browser");
+    serve->add_option("DRAWING", drawing, "The drawing (a DXF file) to open or create");
+    serve->add_option("-o,--output", output, "Save the drawing to FILE instead of DRAWING")
+        ->type_name("FILE");
+    serve->add_option("--svg", svg, "Also write a picture of the drawing (SVG) to FILE at the end")
+        ->type_name("FILE");
+    serve
+        ->add_option("--port", options.port,
+                     "Listen on this port of 127.0.0.1 (default: any free one)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 65535));
+    serve
+        ->add_option("--module", module,
+                     "Load this module instead of the one beside the program (for developers)")
+        ->type_name("PATH");
+
     std::vector<const char*> argv{"fennimar"};
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(argv),
                    [](const std::string& argument) { return argument.c_str(); });
@@ -165,6 +187,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             return parsed;
         }
         options.survey = survey;
+    }
+    options.serve = serve->parsed();
+    if (options.serve && app.count("--script") > 0) {
+        parsed.standardError = "fennimar: serve runs the workbench; it takes no --script.\n";
+        parsed.exitCode = kExitUsage;
+        return parsed;
     }
     if (set(drawing)) {
         options.drawing = drawing;

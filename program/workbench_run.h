@@ -1,0 +1,20 @@
+#pragma once
+// The program's serve mode: the workbench in the browser on the drawing already open. It prints
+// the address to open, runs the command line with the page as its face until QUIT (or the end of
+// the input, when the program is told to stop), and writes unsaved changes to a recovery file
+// beside the drawing when it was stopped by a signal.
+
+#include "program/program_options.h"
+
+namespace fennimar {
+
+class HostContext;
+class Session;
+
+[[nodiscard]] int runWorkbench(HostContext& host, Session& session, const ProgramOptions& options);
+
+// Where the unsaved drawing goes when the workbench is stopped: beside the target, "NAME.dxf"
+// giving "NAME-recovered.dxf".
+[[nodiscard]] std::filesystem::path recoveryPath(const std::filesystem::path& target);
+
+}  // namespace fennimar

@@ -1,0 +1,266 @@
+#include "web/scene_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "drawing/drawing_database.h"
+#include "drawing/entity_geometry.h"
+#include "svg/aci_colour.h"
+
+namespace fennimar {
+namespace {
+
+using nlohmann::json;
+
+// One entity as the page draws it, from its primitives: polylines (paths, and curves and arcs by
+// their chords), texts, and the snap points that are not the vertices of its polylines.
+struct EntityScene {
+    struct Polyline {
+        Rgb colour;
+        bool closed = false;
+        std::vector<AcGePoint2d> points;
+    };
+    struct Text {
+        Rgb colour;
+        const PrimitiveText* text = nullptr;  // one of `primitives`
+    };
+    std::vector<Primitive> primitives;
+    std::vector<Polyline> polylines;
+    std::vector<Text> texts;
+    std::vector<AcGePoint2d> snaps;
+};
+
+bool isStraight(const PrimitivePath& path) {
+    const std::size_t count = path.vertices.size();
+    const std::size_t segments = path.closed || count == 0 ? count : count - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const PathVertex& from = path.vertices[i];
+        if (isArcSegment(from.point, path.vertices[(i + 1) % count].point, from.bulge)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+EntityScene entitySceneOf(const EntityGeometry& geometry, const AcDbEntity& entity) {
+    EntityScene scene;
+    scene.primitives = geometry.primitives(entity);
+    std::vector<std::pair<double, double>> vertices;
+    for (const Primitive& primitive : scene.primitives) {
+        const Rgb colour = aciColour(primitive.colorIndex);
+        std::visit(
+            [&](const auto& shape) {
+                using Shape = std::decay_t<decltype(shape)>;
+                if constexpr (std::is_same_v<Shape, PrimitivePath>) {
+                    if (isStraight(shape)) {
+                        EntityScene::Polyline& polyline = scene.polylines.emplace_back(
+                            EntityScene::Polyline{colour, shape.closed, {}});
+                        for (const PathVertex& vertex : shape.vertices) {
+                            polyline.points.push_back(vertex.point);
+                            vertices.emplace_back(vertex.point.x, vertex.point.y);
+                        }
+                    } else {
+                        scene.polylines.push_back({colour, false, pathPoints(shape)});
+                    }
+                } else if constexpr (std::is_same_v<Shape, PrimitiveCurve>) {
+                    scene.polylines.push_back({colour, false, curvePoints(shape)});
+                } else if constexpr (std::is_same_v<Shape, PrimitiveText>) {
+                    scene.texts.push_back({colour, &shape});
+                }
+            },
+            primitive.shape);
+    }
+    std::sort(vertices.begin(), vertices.end());
+    for (const AcGePoint2d& point : geometry.snapPoints(entity.objectId())) {
+        if (!std::binary_search(vertices.begin(), vertices.end(), std::pair(point.x, point.y))) {
+            scene.snaps.push_back(point);
+        }
+    }
+    return scene;
+}
+
+std::string handleText(std::uint64_t handle) {
+    return AcDbHandle(handle).text();
+}
+
+void addBytes(std::string& bytes, const void* data, std::size_t size) {
+    bytes.append(static_cast<const char*>(data), size);
+}
+
+void addPoint(std::string& bytes, const AcGePoint2d& point) {
+    addBytes(bytes, &point.x, sizeof point.x);
+    addBytes(bytes, &point.y, sizeof point.y);
+}
+
+void addColour(std::string& bytes, const Rgb& colour) {
+    addBytes(bytes, &colour, sizeof colour);
+}
+
+// A value that changes whenever anything the page draws of the entity changes.
+std::size_t fingerprintOf(const EntityScene& scene) {
+    std::string bytes;
+    for (const EntityScene::Polyline& polyline : scene.polylines) {
+        bytes += polyline.closed ? 'P' : 'p';
+        addColour(bytes, polyline.colour);
+        for (const AcGePoint2d& point : polyline.points) {
+            addPoint(bytes, point);
+        }
+    }
+    for (const auto& [colour, text] : scene.texts) {
+        bytes += 't';
+        addColour(bytes, colour);
+        addPoint(bytes, text->baselineStart);
+        addBytes(bytes, &text->height, sizeof text->height);
+        addBytes(bytes, &text->length, sizeof text->length);
+        addBytes(bytes, &text->rotation, sizeof text->rotation);
+        bytes += text->characters;
+        bytes += '\0';
+    }
+    bytes += 's';
+    for (const AcGePoint2d& point : scene.snaps) {
+        addPoint(bytes, point);
+    }
+    return std::hash<std::string_view>{}(bytes);
+}
+
+// Coordinates that are not finite are left out, as the picture leaves them out.
+void appendPoint(json& array, const AcGePoint2d& point) {
+    if (std::isfinite(point.x) && std::isfinite(point.y)) {
+        array.push_back(point.x);
+        array.push_back(point.y);
+    }
+}
+
+double finiteOr(double value, double otherwise) {
+    return std::isfinite(value) ? value : otherwise;
+}
+
+std::string entityJson(std::uint64_t handle, const EntityScene& scene) {
+    json polylines = json::array();
+    for (const EntityScene::Polyline& polyline : scene.polylines) {
+        json points = json::array();
+        for (const AcGePoint2d& point : polyline.points) {
+            appendPoint(points, point);
+        }
+        polylines.push_back(json::array({hexColour(polyline.colour), polyline.closed, points}));
+    }
+    json texts = json::array();
+    for (const auto& [colour, text] : scene.texts) {
+        if (!std::isfinite(text->baselineStart.x) || !std::isfinite(text->baselineStart.y) ||
+            !(text->height > 0.0) || !std::isfinite(text->height)) {
+            continue;
+        }
+        texts.push_back(json::array({hexColour(colour), text->characters, text->baselineStart.x,
+                                     text->baselineStart.y, text->height,
+                                     finiteOr(text->length, 0.0), finiteOr(text->rotation, 0.0)}));
+    }
+    json snaps = json::array();
+    for (const AcGePoint2d& point : scene.snaps) {
+        appendPoint(snaps, point);
+    }
+    const json entity = {{"h", handleText(handle)},
+                         {"p", std::move(polylines)},
+                         {"o", json::array()},
+                         {"t", std::move(texts)},
+                         {"s", std::move(snaps)}};
+    // Texts of a drawing from elsewhere may hold bytes that are not UTF-8: replaced, not refused.
+    return entity.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::uint64_t SceneStore::update(const DrawingDatabase& drawing) {
+    const EntityGeometry geometry(drawing);
+    // What the page draws of each entity, and what changed, worked out before the lock is taken.
+    struct Change {
+        std::uint64_t handle;
+        std::size_t fingerprint;
+        std::string json;
+    };
+    std::vector<std::uint64_t> order;
+    std::vector<Change> changes;
+    drawing.forEachEntity(drawing.modelSpaceId(), [&](const AcDbEntity& entity) {
+        const EntityScene scene = entitySceneOf(geometry, entity);
+        if (scene.polylines.empty() && scene.texts.empty() && scene.snaps.empty()) {
+            return;
+        }
+        AcDbHandle handle;
+        entity.getAcDbHandle(handle);
+        order.push_back(handle.value());
+        const std::size_t fingerprint = fingerprintOf(scene);
+        {
+            const std::lock_guard lock(mutex_);
+            const auto known = entries_.find(handle.value());
+            if (known != entries_.end() && known->second.fingerprint == fingerprint) {
+                return;
+            }
+        }
+        changes.push_back({handle.value(), fingerprint, entityJson(handle.value(), scene)});
+    });
+
+    const std::lock_guard lock(mutex_);
+    const std::unordered_set<std::uint64_t> present(order.begin(), order.end());
+    const bool anyRemoved = std::any_of(order_.begin(), order_.end(), [&](std::uint64_t handle) {
+        return present.count(handle) == 0;
+    });
+    if (changes.empty() && !anyRemoved) {
+        order_ = std::move(order);
+        return version_;
+    }
+    ++version_;
+    for (const std::uint64_t handle : order_) {
+        if (present.count(handle) == 0) {
+            entries_.erase(handle);
+            removed_[handle] = version_;
+        }
+    }
+    for (Change& change : changes) {
+        entries_[change.handle] = {version_, change.fingerprint, std::move(change.json)};
+        removed_.erase(change.handle);
+    }
+    order_ = std::move(order);
+    return version_;
+}
+
+std::uint64_t SceneStore::version() const {
+    const std::lock_guard lock(mutex_);
+    return version_;
+}
+
+std::string SceneStore::changesSince(std::uint64_t since) const {
+    const std::lock_guard lock(mutex_);
+    std::string out = R"({"version":)" + std::to_string(version_) + R"(,"entities":[)";
+    bool first = true;
+    for (const std::uint64_t handle : order_) {
+        const Entry& entry = entries_.at(handle);
+        if (entry.version > since) {
+            out += first ? "" : ",";
+            out += entry.json;
+            first = false;
+        }
+    }
+    out += R"(],"removed":[)";
+    first = true;
+    if (since > 0) {
+        for (const auto& [handle, removedAt] : removed_) {
+            if (removedAt > since) {
+                out += first ? "\"" : ",\"";
+                out += handleText(handle);
+                out += '"';
+                first = false;
+            }
+        }
+    }
+    out += "]}";
+    return out;
+}
+
+}  // namespace fennimar

@@ -1,0 +1,55 @@
+#pragma once
+// The drawing as the page draws it: the primitives of the drawing's one geometry
+// (drawing/entity_geometry.h), from which the --svg picture is drawn too, and its snap points,
+// entity by entity, each with the version at which it last changed, so that a page asks only for
+// what changed since the version it has.
+//
+// One entity's JSON, with every coordinate in drawing units written so that it reads back as the
+// same double (a click that snaps to a vertex answers exactly that vertex):
+//   {"h": "1F",                                  its handle
+//    "p": [["#rrggbb", closed, [x, y, ...]], ...], polylines: its paths, and its curves and arcs
+//                                                  by chords of at most 5 degrees
+//    "o": [],                                      (none)
+//    "t": [["#rrggbb", text, x, y, height, length, rotation], ...]
+//                                                  texts: the left end of the baseline, the
+//                                                  length along it, radians counter-clockwise
+//    "s": [x, y, ...]}                             its snap points besides its paths' vertices
+// The changes since a version:
+//   {"version": V, "entities": [...], "removed": ["1F", ...]}
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fennimar {
+
+class DrawingDatabase;
+
+class SceneStore {
+  public:
+    // Brings the store in line with the drawing's model space; the version after it (the same
+    // when nothing changed). On the command thread only.
+    std::uint64_t update(const DrawingDatabase& drawing);
+
+    [[nodiscard]] std::uint64_t version() const;
+    // What changed after `since` (0: everything), as JSON.
+    [[nodiscard]] std::string changesSince(std::uint64_t since) const;
+
+  private:
+    struct Entry {
+        std::uint64_t version = 0;
+        std::size_t fingerprint = 0;
+        std::string json;
+    };
+
+    mutable std::mutex mutex_;
+    std::uint64_t version_ = 0;
+    std::vector<std::uint64_t> order_;  // handles, in the order the drawing draws them
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::unordered_map<std::uint64_t, std::uint64_t> removed_;  // handle -> version
+};
+
+}  // namespace fennimar

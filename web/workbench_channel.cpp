@@ -1,0 +1,211 @@
+#include "web/workbench_channel.h"
+
+#include <utility>
+
+namespace fennimar {
+
+struct WorkbenchChannel::Job {
+    std::function<std::string()> work;
+    std::optional<std::string> result;
+    bool done = false;
+};
+
+WorkbenchChannel::Posted WorkbenchChannel::post(const std::string& client, PageAction action) {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) {
+        return Posted::stopped;
+    }
+    if (action.kind == ActionKind::takeOver) {
+        if (driver_ != client) {
+            driver_ = client;
+            ++stateVersion_;
+            streamsWake_.notify_all();
+        }
+        return Posted::accepted;
+    }
+    if (driver_ != client) {
+        return Posted::notDriving;
+    }
+    actions_.push_back(std::move(action));
+    commandWakes_.notify_all();
+    return Posted::accepted;
+}
+
+std::optional<std::string> WorkbenchChannel::runOnCommandThread(std::function<std::string()> job,
+                                                                std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (stopping_) {
+        return std::nullopt;
+    }
+    auto waiting = std::make_shared<Job>();
+    waiting->work = std::move(job);
+    jobs_.push_back(waiting);
+    commandWakes_.notify_all();
+    streamsWake_.wait_for(lock, timeout, [&] { return waiting->done || stopping_; });
+    if (!waiting->done) {
+        // Too late: the command thread drops it unrun.
+        waiting->work = nullptr;
+        return std::nullopt;
+    }
+    return std::move(waiting->result);
+}
+
+void WorkbenchChannel::runJobsLocked(std::unique_lock<std::mutex>& lock) {
+    while (!jobs_.empty()) {
+        const std::shared_ptr<Job> job = jobs_.front();
+        jobs_.pop_front();
+        if (!job->work) {
+            continue;
+        }
+        const std::function<std::string()> work = std::move(job->work);
+        lock.unlock();
+        std::optional<std::string> result;
+        try {
+            result = work();
+        } catch (...) {
+            result.reset();
+        }
+        lock.lock();
+        job->result = std::move(result);
+        job->done = true;
+        streamsWake_.notify_all();
+    }
+}
+
+void WorkbenchChannel::runJobs() {
+    std::unique_lock lock(mutex_);
+    runJobsLocked(lock);
+}
+
+std::optional<PageAction> WorkbenchChannel::waitForAction() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        runJobsLocked(lock);
+        if (stopping_) {
+            return std::nullopt;
+        }
+        if (!actions_.empty()) {
+            PageAction action = std::move(actions_.front());
+            actions_.pop_front();
+            return action;
+        }
+        commandWakes_.wait(lock, [&] { return stopping_ || !actions_.empty() || !jobs_.empty(); });
+    }
+}
+
+void WorkbenchChannel::connect(const std::string& client) {
+    const std::lock_guard lock(mutex_);
+    ++openStreams_[client];
+    const auto driver = openStreams_.find(driver_);
+    if (driver_.empty() || driver == openStreams_.end() || driver->second == 0) {
+        driver_ = client;
+        ++stateVersion_;
+        streamsWake_.notify_all();
+    }
+}
+
+void WorkbenchChannel::disconnect(const std::string& client) {
+    const std::lock_guard lock(mutex_);
+    const auto found = openStreams_.find(client);
+    if (found != openStreams_.end() && --found->second <= 0) {
+        openStreams_.erase(found);
+    }
+}
+
+bool WorkbenchChannel::driving(const std::string& client) const {
+    const std::lock_guard lock(mutex_);
+    return driver_ == client;
+}
+
+std::string WorkbenchChannel::stateFor(const std::string& client) const {
+    return "{" + state_ + R"(,"driving":)" + (driver_ == client ? "true" : "false") + "}";
+}
+
+WorkbenchChannel::News WorkbenchChannel::waitForNews(const std::string& client, Cursor& cursor,
+                                                     std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    const auto hasNews = [&] {
+        return ended_ || cursor.state != stateVersion_ || cursor.scene != sceneVersion_ ||
+               cursor.transcript != transcriptFrom_ + transcript_.size();
+    };
+    if (!hasNews()) {
+        streamsWake_.wait_for(lock, timeout, hasNews);
+    }
+    News news;
+    const std::size_t end = transcriptFrom_ + transcript_.size();
+    if (cursor.transcript != end) {
+        const std::size_t from = cursor.transcript < transcriptFrom_ || cursor.transcript > end
+                                     ? transcriptFrom_
+                                     : cursor.transcript;
+        news.transcriptFrom = from;
+        news.transcript = transcript_.substr(from - transcriptFrom_);
+        cursor.transcript = end;
+    }
+    if (cursor.state != stateVersion_) {
+        news.state = stateFor(client);
+        cursor.state = stateVersion_;
+    }
+    if (cursor.scene != sceneVersion_) {
+        news.scene = sceneVersion_;
+        cursor.scene = sceneVersion_;
+    }
+    news.ended = ended_;
+    return news;
+}
+
+void WorkbenchChannel::appendTranscript(std::string_view text) {
+    const std::lock_guard lock(mutex_);
+    transcript_.append(text);
+    if (transcript_.size() > 2 * kKeptTranscriptBytes) {
+        std::size_t drop = transcript_.size() - kKeptTranscriptBytes;
+        // Keep whole lines where one starts soon enough.
+        const std::size_t lineStart = transcript_.find('\n', drop);
+        if (lineStart != std::string::npos && lineStart - drop < kKeptTranscriptBytes / 2) {
+            drop = lineStart;
+        }
+        transcript_.erase(0, drop);
+        transcriptFrom_ += drop;
+    }
+    streamsWake_.notify_all();
+}
+
+void WorkbenchChannel::publishState(std::string stateMembers) {
+    const std::lock_guard lock(mutex_);
+    if (stateMembers == state_) {
+        return;
+    }
+    state_ = std::move(stateMembers);
+    ++stateVersion_;
+    streamsWake_.notify_all();
+}
+
+void WorkbenchChannel::publishSceneVersion(std::uint64_t version) {
+    const std::lock_guard lock(mutex_);
+    if (version == sceneVersion_) {
+        return;
+    }
+    sceneVersion_ = version;
+    streamsWake_.notify_all();
+}
+
+void WorkbenchChannel::requestStop() {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    commandWakes_.notify_all();
+    streamsWake_.notify_all();
+}
+
+bool WorkbenchChannel::stopping() const {
+    const std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+void WorkbenchChannel::end() {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+    stopping_ = true;
+    commandWakes_.notify_all();
+    streamsWake_.notify_all();
+}
+
+}  // namespace fennimar

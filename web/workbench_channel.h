@@ -1,0 +1,122 @@
+#pragma once
+// Where the command thread and the server's threads meet. The commands run on the command
+// thread, which alone touches the drawing; the server's threads only hand over what the pages
+// send and pass on what the command thread published:
+//   - the inbox: the driving page's actions, and jobs (such as writing the drawing for a
+//     download) that must run on the command thread, which runs them whenever it waits for the
+//     user or prints;
+//   - the outbox: the command line's text as it grows, the face's state (the prompt, the dialog,
+//     a message), and the scene's version; each page's stream follows them with a cursor of its
+//     own, so that a page that connects late or again gets everything it needs;
+//   - which page drives: the first to connect, or the one that took over; the others watch.
+// Everything is behind one mutex.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "web/page_action.h"
+
+namespace fennimar {
+
+class WorkbenchChannel {
+  public:
+    // The newest text of the command line kept for pages that connect later.
+    static constexpr std::size_t kKeptTranscriptBytes = std::size_t{1} << 20;
+
+    // ---- The pages' side (server threads) ----------------------------------------------
+
+    enum class Posted { accepted, notDriving, stopped };
+    // An action of a page; only the driving page's reach the command thread. takeOver makes the
+    // page the driver.
+    Posted post(const std::string& client, PageAction action);
+    // Runs a job on the command thread and gives its result; nothing when the command thread
+    // did not come to it in time, or the workbench is stopping.
+    std::optional<std::string> runOnCommandThread(std::function<std::string()> job,
+                                                  std::chrono::milliseconds timeout);
+
+    // A page's stream opens or closes. The first page, or one that comes while the driver has
+    // no stream open, drives.
+    void connect(const std::string& client);
+    void disconnect(const std::string& client);
+    [[nodiscard]] bool driving(const std::string& client) const;
+
+    // Where a stream is in the outbox.
+    struct Cursor {
+        std::size_t transcript = 0;
+        std::uint64_t state = 0;
+        std::uint64_t scene = 0;
+    };
+    // What a stream has not sent yet.
+    struct News {
+        std::size_t transcriptFrom = 0;  // where `transcript` starts among all text written
+        std::string transcript;
+        std::optional<std::string> state;  // the state's JSON, with "driving" for this page
+        std::optional<std::uint64_t> scene;
+        bool ended = false;
+        [[nodiscard]] bool empty() const {
+            return transcript.empty() && !state && !scene && !ended;
+        }
+    };
+    // Waits until there is news for the cursor (or the timeout passes, giving none) and moves
+    // the cursor past it.
+    News waitForNews(const std::string& client, Cursor& cursor, std::chrono::milliseconds timeout);
+
+    // ---- The command thread's side -----------------------------------------------------
+
+    // The next action of the driving page, running jobs while it waits; nothing once the
+    // workbench is stopping.
+    std::optional<PageAction> waitForAction();
+    // Runs the jobs waiting, if any.
+    void runJobs();
+
+    void appendTranscript(std::string_view text);
+    // The face's state as a JSON object's members, without the braces ("driving" is added for
+    // each page).
+    void publishState(std::string stateMembers);
+    void publishSceneVersion(std::uint64_t version);
+
+    // ---- Stopping ------------------------------------------------------------------------
+
+    // The workbench is to end: the command thread's waits give nothing from now on, and
+    // jobs are refused.
+    void requestStop();
+    [[nodiscard]] bool stopping() const;
+    // The command line has ended: every stream sends its last news and closes.
+    void end();
+
+  private:
+    struct Job;
+
+    void runJobsLocked(std::unique_lock<std::mutex>& lock);
+    [[nodiscard]] std::string stateFor(const std::string& client) const;
+
+    mutable std::mutex mutex_;
+    std::condition_variable commandWakes_;
+    std::condition_variable streamsWake_;
+
+    std::deque<PageAction> actions_;
+    std::deque<std::shared_ptr<Job>> jobs_;
+    bool stopping_ = false;
+    bool ended_ = false;
+
+    std::string transcript_;
+    std::size_t transcriptFrom_ = 0;
+    std::string state_ = R"("request":{"kind":"none"})";
+    std::uint64_t stateVersion_ = 1;
+    std::uint64_t sceneVersion_ = 0;
+
+    std::map<std::string, int> openStreams_;
+    std::string driver_;
+};
+
+}  // namespace fennimar
