@@ -1,5 +1,6 @@
 #include "web/workbench_channel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace fennimar {
@@ -95,9 +96,10 @@ std::optional<PageAction> WorkbenchChannel::waitForAction() {
 
 void WorkbenchChannel::connect(const std::string& client) {
     const std::lock_guard lock(mutex_);
-    ++openStreams_[client];
-    const auto driver = openStreams_.find(driver_);
-    if (driver_.empty() || driver == openStreams_.end() || driver->second == 0) {
+    Streams& streams = openStreams_[client];
+    ++streams.open;
+    streams.since = ++connections_;
+    if (openStreams_.find(driver_) == openStreams_.end() || driver_ == client) {
         driver_ = client;
         ++stateVersion_;
         streamsWake_.notify_all();
@@ -107,9 +109,20 @@ void WorkbenchChannel::connect(const std::string& client) {
 void WorkbenchChannel::disconnect(const std::string& client) {
     const std::lock_guard lock(mutex_);
     const auto found = openStreams_.find(client);
-    if (found != openStreams_.end() && --found->second <= 0) {
-        openStreams_.erase(found);
+    if (found == openStreams_.end() || --found->second.open > 0) {
+        return;
     }
+    openStreams_.erase(found);
+    if (client != driver_ || openStreams_.empty()) {
+        return;
+    }
+    // The driving page went: the page that came last drives on.
+    const auto latest = std::max_element(
+        openStreams_.begin(), openStreams_.end(),
+        [](const auto& a, const auto& b) { return a.second.since < b.second.since; });
+    driver_ = latest->first;
+    ++stateVersion_;
+    streamsWake_.notify_all();
 }
 
 bool WorkbenchChannel::driving(const std::string& client) const {

@@ -44,8 +44,9 @@ class WorkbenchChannel {
     std::optional<std::string> runOnCommandThread(std::function<std::string()> job,
                                                   std::chrono::milliseconds timeout);
 
-    // A page's stream opens or closes. The first page, or one that comes while the driver has
-    // no stream open, drives.
+    // A page's stream opens or closes. The first page drives, and so does a page that comes
+    // while the driving page has no stream open; when the driving page's last stream closes,
+    // the page that came last among those still open drives on.
     void connect(const std::string& client);
     void disconnect(const std::string& client);
     [[nodiscard]] bool driving(const std::string& client) const;
@@ -115,8 +116,13 @@ class WorkbenchChannel {
     std::uint64_t stateVersion_ = 1;
     std::uint64_t sceneVersion_ = 0;
 
-    std::map<std::string, int> openStreams_;
-    std::string driver_;
+    struct Streams {
+        int open = 0;
+        std::uint64_t since = 0;  // when the page's latest stream opened
+    };
+    std::map<std::string, Streams> openStreams_;
+    std::uint64_t connections_ = 0;
+    std::string driver_;  // kept while its page is away, until another page comes
 };
 
 }  // namespace fennimar

@@ -24,7 +24,9 @@ using nlohmann::json;
 constexpr const char* kLoopback = "127.0.0.1";
 // Streams beyond this many are refused, so that the server's threads stay free for requests.
 constexpr int kMaxStreams = 6;
-constexpr std::chrono::milliseconds kStreamWait{10'000};
+// How long a stream waits for news before it says it is still there, which is also how soon it
+// finds that its page has gone.
+constexpr std::chrono::milliseconds kStreamWait{1'000};
 constexpr std::chrono::milliseconds kDownloadWait{30'000};
 constexpr std::size_t kServerThreads = 16;
 
