@@ -127,3 +127,56 @@ def wait_until(condition, timeout=30, step=0.05, message="condition"):
         if time.monotonic() > deadline:
             raise AssertionError("timed out waiting for " + message)
         time.sleep(step)
+
+
+class Stream:
+    """A page's stream of updates, read as plain HTTP: the latest state and the transcript."""
+
+    def __init__(self, workbench, client):
+        self.connection = http.client.HTTPConnection("127.0.0.1", workbench.port, timeout=30)
+        self.connection.request("GET", "/api/events?client=" + client, headers={
+            "Host": "127.0.0.1:%d" % workbench.port, "Cookie": "fennimar_token=" + workbench.token})
+        self.response = self.connection.getresponse()
+        assert self.response.status == 200, self.response.status
+        self.state = None
+        self.transcript = ""
+
+    def next_event(self):
+        name, data = None, ""
+        while True:
+            line = self.response.readline().decode("utf-8")
+            if line == "":
+                return None, None
+            line = line.rstrip("\n")
+            if line.startswith("event: "):
+                name = line[len("event: "):]
+            elif line.startswith("data: "):
+                data += line[len("data: "):]
+            elif line == "" and name:
+                return name, json.loads(data)
+
+    def wait(self, condition, timeout=60, message="the workbench's state"):
+        """Reads events until condition(self) holds."""
+        deadline = time.monotonic() + timeout
+        while not (self.state is not None and condition(self)):
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for " + message)
+            name, data = self.next_event()
+            if name is None:
+                raise AssertionError("the stream ended while waiting for " + message)
+            if name == "state":
+                self.state = data
+            elif name == "transcript":
+                self.transcript = self.transcript[:max(0, data["from"])] + data["text"]
+        return self.state
+
+    def wait_prompt(self, start, timeout=60):
+        return self.wait(lambda s: s.state["prompt"].startswith(start), timeout, "the prompt %r" % start)
+
+    def close(self):
+        self.connection.close()
+
+
+def post(workbench, client, action, headers=None):
+    return workbench.request("POST", "/api/action?client=" + client, body=json.dumps(action),
+                             headers={"Content-Type": "application/json", **(headers or {})})
