@@ -29,9 +29,11 @@ export class DrawingView {
     this.frameWanted = false;
     this.overlayWanted = false;
     this.lastDrawMs = 0;
+    this.drawnVersion = 0;     // the scene's version last drawn
     // The page's own mapping, for a test that clicks at drawing points.
     canvas.toScreen = (x, y) => this.transform.toScreen(x, y);
     canvas.lastDrawMs = () => this.lastDrawMs;
+    canvas.drawnVersion = () => this.drawnVersion;
     this.listen();
     new ResizeObserver(() => this.resize()).observe(canvas);
     this.resize();
@@ -79,6 +81,7 @@ export class DrawingView {
       const started = performance.now();
       this.drawScene();
       this.lastDrawMs = performance.now() - started;
+      this.drawnVersion = this.scene.version;
       this.drawOverlay();
     });
   }
