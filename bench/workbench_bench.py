@@ -113,11 +113,11 @@ def main():
                     harness.post(workbench, client, {"action": "dialog", "op": "press", "id": 1})
                     stream.wait(lambda s: s.state["dialog"] is None, message="the dialog closed")
                     continue
-                before = stream.state["prompt"] if stream.state else None
                 stream.wait(lambda s: s.state["request"]["kind"] != "none", message="a request")
+                written = len(stream.transcript)
                 harness.post(workbench, client, {"action": "line", "text": line})
-                stream.wait(lambda s: s.state["request"]["kind"] == "none" or s.state["dialog"] is not None
-                            or s.state["prompt"] != before, message="the line taken")
+                # Taken once the command line has written it after its prompt.
+                stream.wait(lambda s: len(s.transcript) > written, message="the line taken")
             stream.wait(lambda s: s.state["request"]["kind"] == "point", message="the last pick")
             x, y = (float(v) for v in lines[-1].split(","))
             base = workbench.scene()["version"]

@@ -48,9 +48,9 @@ std::optional<std::string_view> cookieValue(std::string_view header, std::string
 }
 
 bool RequestGuard::isOwnHost(std::string_view host) const {
-    const std::string port = ":" + std::to_string(port_);
+    const std::string suffix = ":" + std::to_string(port_);
     const std::string lower = lowerCase(trimmed(host));
-    return lower == "127.0.0.1" + port || lower == "localhost" + port;
+    return lower == "127.0.0.1" + suffix || lower == "localhost" + suffix;
 }
 
 bool RequestGuard::isOwnOrigin(std::string_view origin) const {

@@ -145,14 +145,14 @@ WorkbenchChannel::News WorkbenchChannel::waitForNews(const std::string& client, 
         streamsWake_.wait_for(lock, timeout, hasNews);
     }
     News news;
-    const std::size_t end = transcriptFrom_ + transcript_.size();
-    if (cursor.transcript != end) {
-        const std::size_t from = cursor.transcript < transcriptFrom_ || cursor.transcript > end
+    const std::size_t written = transcriptFrom_ + transcript_.size();
+    if (cursor.transcript != written) {
+        const std::size_t from = cursor.transcript < transcriptFrom_ || cursor.transcript > written
                                      ? transcriptFrom_
                                      : cursor.transcript;
         news.transcriptFrom = from;
         news.transcript = transcript_.substr(from - transcriptFrom_);
-        cursor.transcript = end;
+        cursor.transcript = written;
     }
     if (cursor.state != stateVersion_) {
         news.state = stateFor(client);

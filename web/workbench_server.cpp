@@ -143,7 +143,9 @@ void WorkbenchServer::Impl::route() {
             answer(response, 400, "\"since\" must be a scene version.");
             return;
         }
-        response.set_content(scene.changesSince(since), "application/json");
+        // Not compressed: on the loopback, gzip of a large scene costs more than it saves
+        // (httplib compresses only the bare "application/json").
+        response.set_content(scene.changesSince(since), "application/json; charset=utf-8");
     });
     server.Post("/api/action",
                 [this](const httplib::Request& request, httplib::Response& response) {
@@ -153,7 +155,7 @@ void WorkbenchServer::Impl::route() {
         serveDownload(response, downloads.dxf, downloads.dxfName, "application/dxf");
     });
     server.Get("/api/drawing.svg", [this](const httplib::Request&, httplib::Response& response) {
-        serveDownload(response, downloads.svg, downloads.svgName, "image/svg+xml");
+        serveDownload(response, downloads.svg, downloads.svgName, "image/svg+xml; charset=utf-8");
     });
 }
 

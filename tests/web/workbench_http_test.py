@@ -85,21 +85,26 @@ class Safety(unittest.TestCase):
             connection.close()
 
 
+def answer(workbench, stream, action):
+    """Sends an answer to the request asked now and waits until the command line has taken it
+    (it writes every answer after its prompt)."""
+    stream.wait(lambda s: s.state["request"]["kind"] != "none", message="a request")
+    written = len(stream.transcript)
+    harness.post(workbench, CLIENT, action)
+    stream.wait(lambda s: len(s.transcript) > written, message="the answer taken")
+
+
 class Ending(unittest.TestCase):
     def design_two_spans(self, workbench, stream):
         harness.post(workbench, CLIENT, {"action": "line", "text": "Sag"})
         stream.wait(lambda s: s.state["dialog"] is not None, message="the dialog")
         harness.post(workbench, CLIENT, {"action": "dialog", "op": "press", "id": 1})
+        stream.wait(lambda s: s.state["request"]["kind"] == "point", message="a point request")
         for x, y in [(0.0, 2.25), (2.3, 3.25), (3.8, 2.75)]:
-            stream.wait(lambda s: s.state["request"]["kind"] == "point", message="a point request")
-            harness.post(workbench, CLIENT, {"action": "point", "x": x, "y": y, "pickBox": 0.05})
-            stream.wait(lambda s: s.state["request"]["kind"] == "none", message="the point taken")
-        stream.wait_prompt("Pick next")
-        harness.post(workbench, CLIENT, {"action": "line", "text": "X"})
+            answer(workbench, stream, {"action": "point", "x": x, "y": y, "pickBox": 0.05})
+        answer(workbench, stream, {"action": "line", "text": "X"})
         for x, y in [(0.0, 2.25), (2.3, 3.25)]:
-            stream.wait_prompt("Pick")
-            harness.post(workbench, CLIENT, {"action": "point", "x": x, "y": y, "pickBox": 0.05})
-            stream.wait(lambda s: s.state["request"]["kind"] == "none", message="the point taken")
+            answer(workbench, stream, {"action": "point", "x": x, "y": y, "pickBox": 0.05})
         stream.wait_prompt("Command:", timeout=120)
 
     def test_quit_with_unsaved_changes_asks_on_the_page(self):

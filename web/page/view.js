@@ -28,7 +28,7 @@ export class DrawingView {
     this.fitted = false;
     this.frameWanted = false;
     this.overlayWanted = false;
-    this.lastDrawMs = 0;
+    this.lastDrawMs = 0;       // from asking for a redraw to the frame after it on the screen
     this.drawnVersion = 0;     // the scene's version last drawn
     // The page's own mapping, for a test that clicks at drawing points.
     canvas.toScreen = (x, y) => this.transform.toScreen(x, y);
@@ -76,13 +76,14 @@ export class DrawingView {
     this.overlayWanted = true;
     if (this.frameWanted) return;
     this.frameWanted = true;
+    const asked = performance.now();
     requestAnimationFrame(() => {
       this.frameWanted = false;
-      const started = performance.now();
       this.drawScene();
-      this.lastDrawMs = performance.now() - started;
       this.drawnVersion = this.scene.version;
       this.drawOverlay();
+      // The next frame starts once this one is on the screen: the redraw's whole time.
+      requestAnimationFrame(() => { this.lastDrawMs = performance.now() - asked; });
     });
   }
 
