@@ -54,7 +54,8 @@ std::optional<PageAction> WorkbenchFace::waitForAction() {
 }
 
 void WorkbenchFace::written(std::string_view text) {
-    // A seam for the folding of progress runs: the text goes on as it was written.
+    // The seam for the host's folding of progress runs (the "status" the page shows): until it
+    // comes, the text goes to the pages as it was written.
     channel_.appendTranscript(text);
     const auto now = std::chrono::steady_clock::now();
     if (now - lastRefresh_ >= kRefreshWhileWorking) {

@@ -11,10 +11,10 @@ from workbench_harness import wait_until
 
 
 class Page:
-    def __init__(self, driver, address):
+    def __init__(self, driver, address, prompt="Command:"):
         self.driver = driver
         driver.get(address)
-        self.wait_prompt("Command:")
+        self.wait_prompt(prompt)
 
     # ---- What the page shows
     def script(self, code, *arguments):

@@ -112,7 +112,7 @@ class DesignByClicking(BrowserTest):
         handle, point = cable_from(self.workbench.scene(), POLES[0])
         page.click_point(*point)
         page.wait_dialog()
-        self.assertEqual(page.box("cableTension").get_attribute("value") != "", True)
+        self.assertGreater(float(page.box("cableTension").get_attribute("value")), 0)
         page.keys(Keys.ESCAPE)
         page.wait_dialog(open_=False)
         page.wait_prompt("Command:")
@@ -198,10 +198,7 @@ class Reconnect(BrowserTest):
         harness.quit_chromium(self.driver)
 
         self.driver = harness.chromium()
-        self.page = Page.__new__(Page)
-        self.page.driver = self.driver
-        self.driver.get(self.workbench.address)
-        self.page.wait_prompt("Pick next poleline attachment point", timeout=60)
+        self.page = Page(self.driver, self.workbench.address, prompt="Pick next poleline attachment point")
         self.assertIn("attachment point(eXit): 3.8,2.75", self.page.history())
         self.pick_line(POLES[3:])
         self.page.type_line("X")

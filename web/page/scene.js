@@ -1,11 +1,15 @@
-// The drawing as the workbench sends it, entity by entity (see web/scene_store.h), and its
-// shapes batched for drawing: one path per colour for the lines, built in drawing units once, so
-// that a redraw after pan or zoom strokes a few paths instead of every entity.
+// The drawing as the workbench sends it, entity by entity (see web/scene_store.h), and its lines
+// batched for drawing, as a CAD view batches them: polylines go into tiles of a few hundred, in
+// the order they came (cables come along the line, so a tile covers a stretch of it); each tile
+// keeps its box and, for each level of detail it was drawn at, one path per colour built once in
+// drawing units. A redraw strokes the paths of the tiles in view, at the detail of the zoom.
+const TILE_SIZE = 400;  // polylines
+
 export class SceneModel {
   constructor() {
     this.version = 0;
     this.entities = new Map();   // handle -> entity
-    this.batches = [];           // [{colour, path}]
+    this.tiles = [];             // [{polylines: [{colour, closed, xy}], box, paths: Map}]
     this.texts = [];             // [{colour, text, x, y, h, l, r, box}]
     this.circles = [];
     this.bounds = null;
@@ -27,7 +31,7 @@ export class SceneModel {
     this.version = changes.version;
     if (!rebuild && fresh.length === 0) return false;
     if (rebuild) {
-      this.batches = [];
+      this.tiles = [];
       this.texts = [];
       this.circles = [];
       this.bounds = null;
@@ -40,43 +44,61 @@ export class SceneModel {
   }
 
   add(entities) {
-    const paths = new Map();
-    const include = (x, y) => {
-      if (!this.bounds) this.bounds = { minX: x, minY: y, maxX: x, maxY: y };
-      else {
-        this.bounds.minX = Math.min(this.bounds.minX, x);
-        this.bounds.minY = Math.min(this.bounds.minY, y);
-        this.bounds.maxX = Math.max(this.bounds.maxX, x);
-        this.bounds.maxY = Math.max(this.bounds.maxY, y);
-      }
-    };
     for (const entity of entities) {
       for (const [colour, closed, xy] of entity.p) {
         if (xy.length < 2) continue;
-        let path = paths.get(colour);
-        if (!path) paths.set(colour, (path = new Path2D()));
-        path.moveTo(xy[0], xy[1]);
-        include(xy[0], xy[1]);
-        for (let i = 2; i < xy.length; i += 2) {
-          path.lineTo(xy[i], xy[i + 1]);
-          include(xy[i], xy[i + 1]);
+        let tile = this.tiles[this.tiles.length - 1];
+        if (!tile || tile.polylines.length >= TILE_SIZE) {
+          tile = { polylines: [], box: null, paths: new Map() };
+          this.tiles.push(tile);
         }
-        if (closed) path.closePath();
+        tile.polylines.push({ colour, closed, xy });
+        tile.paths.clear();
+        for (let i = 0; i < xy.length; i += 2) {
+          tile.box = grow(tile.box, xy[i], xy[i + 1]);
+          this.bounds = grow(this.bounds, xy[i], xy[i + 1]);
+        }
       }
       for (const [colour, x, y, r] of entity.o) {
         this.circles.push({ colour, x, y, r });
-        include(x - r, y - r);
-        include(x + r, y + r);
+        this.bounds = grow(grow(this.bounds, x - r, y - r), x + r, y + r);
       }
       for (const [colour, text, x, y, h, l, r] of entity.t) {
         const box = textBox(x, y, h, l, r);
         this.texts.push({ colour, text, x, y, h, l, r, box });
-        include(box.minX, box.minY);
-        include(box.maxX, box.maxY);
+        this.bounds = grow(grow(this.bounds, box.minX, box.minY), box.maxX, box.maxY);
       }
-      for (let i = 0; i < entity.s.length; i += 2) include(entity.s[i], entity.s[i + 1]);
+      for (let i = 0; i < entity.s.length; i += 2) this.bounds = grow(this.bounds, entity.s[i], entity.s[i + 1]);
     }
-    for (const [colour, path] of paths) this.batches.push({ colour, path });
+  }
+
+  // The paths of a tile, [{colour, path}], leaving out the vertices that lie within `tolerance`
+  // (drawing units) of the last one kept: at a pixel's size they draw the same line.
+  pathsOf(tile, level, tolerance) {
+    let paths = tile.paths.get(level);
+    if (paths) return paths;
+    const byColour = new Map();
+    for (const { colour, closed, xy } of tile.polylines) {
+      let path = byColour.get(colour);
+      if (!path) byColour.set(colour, (path = new Path2D()));
+      let lastX = xy[0];
+      let lastY = xy[1];
+      path.moveTo(lastX, lastY);
+      const end = xy.length - 2;
+      for (let i = 2; i <= end; i += 2) {
+        const x = xy[i];
+        const y = xy[i + 1];
+        if (i === end || Math.abs(x - lastX) > tolerance || Math.abs(y - lastY) > tolerance) {
+          path.lineTo(x, y);
+          lastX = x;
+          lastY = y;
+        }
+      }
+      if (closed) path.closePath();
+    }
+    paths = [...byColour].map(([colour, path]) => ({ colour, path }));
+    tile.paths.set(level, paths);
+    return paths;
   }
 
   // The path of one entity's lines and circles, for showing it selected.
@@ -117,6 +139,15 @@ export class SceneModel {
       for (let i = 0; i < entity.s.length; i += 2) visit(entity.s[i], entity.s[i + 1]);
     }
   }
+}
+
+function grow(box, x, y) {
+  if (!box) return { minX: x, minY: y, maxX: x, maxY: y };
+  box.minX = Math.min(box.minX, x);
+  box.minY = Math.min(box.minY, y);
+  box.maxX = Math.max(box.maxX, x);
+  box.maxY = Math.max(box.maxY, y);
+  return box;
 }
 
 // The axis-aligned box of a text's turned box.

@@ -118,11 +118,18 @@ export class DrawingView {
     const [a, b, c, d, e, f] = this.transform.matrix();
     context.setTransform(a * ratio, b, c, d * ratio, e * ratio, f * ratio);
     context.lineWidth = LINE_WIDTH / this.transform.scale;
-    context.lineJoin = 'round';
-    context.lineCap = 'round';
-    for (const { colour, path } of this.scene.batches) {
-      context.strokeStyle = colour;
-      context.stroke(path);
+    context.lineJoin = 'bevel';
+    // The level of detail: vertices closer than a third of a pixel are left out.
+    const level = Math.floor(Math.log2(this.transform.unitsOf(1 / 3)));
+    const tolerance = Math.pow(2, level);
+    const seen = this.transform.visible(this.width, this.height);
+    for (const tile of this.scene.tiles) {
+      const box = tile.box;
+      if (box.maxX < seen.minX || box.minX > seen.maxX || box.maxY < seen.minY || box.minY > seen.maxY) continue;
+      for (const { colour, path } of this.scene.pathsOf(tile, level, tolerance)) {
+        context.strokeStyle = colour;
+        context.stroke(path);
+      }
     }
     for (const { colour, x, y, r } of this.scene.circles) {
       context.strokeStyle = colour;
