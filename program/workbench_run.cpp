@@ -81,30 +81,31 @@ int runWorkbench(HostContext& host, Session& session, const ProgramOptions& opti
     SceneStore scene;
     const StopOnSignal stop(channel);
 
-    const std::string stem = session.target().stem().string();
-    WorkbenchDownloads downloads{session.target().filename().string(), stem + ".svg",
-                                 [&host] {
-                                     Result<std::string> text = writeDxf(host.drawing());
-                                     return text ? std::move(*text) : std::string();
-                                 },
-                                 [&host] { return svgOfDrawing(host.drawing()); }};
-    WorkbenchServer server(channel, scene, std::move(downloads));
-    if (const std::string error = server.start(options.port); !error.empty()) {
-        say("fennimar: " + error, stderr);
-        return kExitFailure;
-    }
-    say("Open " + server.address() + " in a browser to use the workbench.", stdout);
-
     {
+        // The face publishes what the pages show before the server lets the first page in.
         WorkbenchFace face(host, channel, scene);
+        const std::string stem = session.target().stem().string();
+        WorkbenchDownloads downloads{session.target().filename().string(), stem + ".svg",
+                                     [&host] {
+                                         Result<std::string> text = writeDxf(host.drawing());
+                                         return text ? std::move(*text) : std::string();
+                                     },
+                                     [&host] { return svgOfDrawing(host.drawing()); }};
+        WorkbenchServer server(channel, scene, std::move(downloads));
+        if (const std::string error = server.start(options.port); !error.empty()) {
+            say("fennimar: " + error, stderr);
+            return kExitFailure;
+        }
+        say("Open " + server.address() + " in a browser to use the workbench.", stdout);
+
         while (session.ending() == Ending::running && !channel.stopping()) {
             CommandLine commandLine(host);
             session.addHostCommands(commandLine);
             commandLine.run();
         }
         face.refreshScene();
+        server.stop();
     }
-    server.stop();
 
     int code = kExitSuccess;
     if (session.ending() == Ending::running && session.changed()) {

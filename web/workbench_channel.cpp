@@ -131,14 +131,15 @@ bool WorkbenchChannel::driving(const std::string& client) const {
 }
 
 std::string WorkbenchChannel::stateFor(const std::string& client) const {
-    return "{" + state_ + R"(,"driving":)" + (driver_ == client ? "true" : "false") + "}";
+    return "{" + *state_ + R"(,"driving":)" + (driver_ == client ? "true" : "false") + "}";
 }
 
 WorkbenchChannel::News WorkbenchChannel::waitForNews(const std::string& client, Cursor& cursor,
                                                      std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     const auto hasNews = [&] {
-        return ended_ || cursor.state != stateVersion_ || cursor.scene != sceneVersion_ ||
+        return ended_ || (cursor.state != stateVersion_ && state_) ||
+               cursor.scene != sceneVersion_ ||
                cursor.transcript != transcriptFrom_ + transcript_.size();
     };
     if (!hasNews()) {
@@ -154,7 +155,7 @@ WorkbenchChannel::News WorkbenchChannel::waitForNews(const std::string& client, 
         news.transcript = transcript_.substr(from - transcriptFrom_);
         cursor.transcript = written;
     }
-    if (cursor.state != stateVersion_) {
+    if (cursor.state != stateVersion_ && state_) {
         news.state = stateFor(client);
         cursor.state = stateVersion_;
     }

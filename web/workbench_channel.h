@@ -82,7 +82,7 @@ class WorkbenchChannel {
 
     void appendTranscript(std::string_view text);
     // The face's state as a JSON object's members, without the braces ("driving" is added for
-    // each page).
+    // each page). A stream sends no state before the first.
     void publishState(std::string stateMembers);
     void publishSceneVersion(std::uint64_t version);
 
@@ -112,8 +112,8 @@ class WorkbenchChannel {
 
     std::string transcript_;
     std::size_t transcriptFrom_ = 0;
-    std::string state_ = R"("request":{"kind":"none"})";
-    std::uint64_t stateVersion_ = 1;
+    std::optional<std::string> state_;  // nothing until the face publishes its first
+    std::uint64_t stateVersion_ = 0;
     std::uint64_t sceneVersion_ = 0;
 
     struct Streams {

@@ -48,6 +48,16 @@ TEST(WorkbenchChannel, APageThatComesBackOrComesAfterTheDriverLeftDrives) {
     EXPECT_TRUE(channel.driving("reopened"));
 }
 
+TEST(WorkbenchChannel, AStreamSendsNoStateBeforeTheFirstIsPublished) {
+    WorkbenchChannel channel;
+    channel.connect("early");
+    WorkbenchChannel::Cursor cursor;
+    EXPECT_EQ(channel.waitForNews("early", cursor, 0ms).state, std::nullopt);
+    channel.publishState(R"("prompt":"Command: ")");
+    EXPECT_EQ(channel.waitForNews("early", cursor, 0ms).state,
+              R"({"prompt":"Command: ","driving":true})");
+}
+
 TEST(WorkbenchChannel, AStreamGetsEverythingItMissedAndTheStateWithItsOwnDrivingFlag) {
     WorkbenchChannel channel;
     channel.appendTranscript("New drawing.");
