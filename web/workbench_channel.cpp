@@ -139,21 +139,26 @@ WorkbenchChannel::News WorkbenchChannel::waitForNews(const std::string& client, 
     std::unique_lock lock(mutex_);
     const auto hasNews = [&] {
         return ended_ || (cursor.state != stateVersion_ && state_) ||
-               cursor.scene != sceneVersion_ ||
-               cursor.transcript != transcriptFrom_ + transcript_.size();
+               cursor.scene != sceneVersion_ || cursor.transcript != transcriptRevision_;
     };
     if (!hasNews()) {
         streamsWake_.wait_for(lock, timeout, hasNews);
     }
     News news;
-    const std::size_t written = transcriptFrom_ + transcript_.size();
-    if (cursor.transcript != written) {
-        const std::size_t from = cursor.transcript < transcriptFrom_ || cursor.transcript > written
-                                     ? transcriptFrom_
-                                     : cursor.transcript;
-        news.transcriptFrom = from;
-        news.transcript = transcript_.substr(from - transcriptFrom_);
-        cursor.transcript = written;
+    if (cursor.transcript != transcriptRevision_) {
+        // The page has the lines not changed since, as they are: the first ones. The rest, the
+        // lines changed or added since, replace its lines from there (lines that went, too). A
+        // page behind the kept lines has none of them and gets them all.
+        std::size_t unchanged = lines_.size();
+        while (unchanged > 0 && lines_[unchanged - 1].revision > cursor.transcript) {
+            --unchanged;
+        }
+        Lines sent{linesFrom_ + unchanged, {}};
+        for (std::size_t i = unchanged; i < lines_.size(); ++i) {
+            sent.lines.push_back(lines_[i].text);
+        }
+        news.transcript = std::move(sent);
+        cursor.transcript = transcriptRevision_;
     }
     if (cursor.state != stateVersion_ && state_) {
         news.state = stateFor(client);
@@ -167,18 +172,26 @@ WorkbenchChannel::News WorkbenchChannel::waitForNews(const std::string& client, 
     return news;
 }
 
-void WorkbenchChannel::appendTranscript(std::string_view text) {
+void WorkbenchChannel::followTranscript(FoldChange change, std::string_view line) {
     const std::lock_guard lock(mutex_);
-    transcript_.append(text);
-    if (transcript_.size() > 2 * kKeptTranscriptBytes) {
-        std::size_t drop = transcript_.size() - kKeptTranscriptBytes;
-        // Keep whole lines where one starts soon enough.
-        const std::size_t lineStart = transcript_.find('\n', drop);
-        if (lineStart != std::string::npos && lineStart - drop < kKeptTranscriptBytes / 2) {
-            drop = lineStart;
-        }
-        transcript_.erase(0, drop);
-        transcriptFrom_ += drop;
+    ++transcriptRevision_;
+    switch (change) {
+        case FoldChange::lineAdded:
+            lines_.push_back({std::string(line), transcriptRevision_});
+            if (lines_.size() > kKeptLines) {
+                lines_.pop_front();
+                ++linesFrom_;
+            }
+            break;
+        case FoldChange::lastLineReplaced:
+            lines_.back() = {std::string(line), transcriptRevision_};
+            break;
+        case FoldChange::lastLineRemoved:
+            // Only a line after a status line is ever removed, so one is always left.
+            if (lines_.size() > 1) {
+                lines_.pop_back();
+            }
+            break;
     }
     streamsWake_.notify_all();
 }

@@ -5,9 +5,11 @@
 //   - the inbox: the driving page's actions, and jobs (such as writing the drawing for a
 //     download) that must run on the command thread, which runs them whenever it waits for the
 //     user or prints;
-//   - the outbox: the command line's text as it grows, the face's state (the prompt, the dialog,
-//     a message), and the scene's version; each page's stream follows them with a cursor of its
-//     own, so that a page that connects late or again gets everything it needs;
+//   - the outbox: the command line's lines as the pages show them (its text with every run of
+//     progress lines folded into one status line, editor/progress_runs.h), the face's state (the
+//     prompt, the dialog, a message), and the scene's version; each page's stream follows them
+//     with a cursor of its own, so that a page that connects late or again gets everything it
+//     needs;
 //   - which page drives: the first to connect, or the one that took over; the others watch.
 // Everything is behind one mutex.
 
@@ -23,15 +25,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "editor/progress_runs.h"
 #include "web/page_action.h"
 
 namespace fennimar {
 
 class WorkbenchChannel {
   public:
-    // The newest text of the command line kept for pages that connect later.
-    static constexpr std::size_t kKeptTranscriptBytes = std::size_t{1} << 20;
+    // The newest lines of the command line kept for pages that connect later.
+    static constexpr std::size_t kKeptLines = 5000;
 
     // ---- The pages' side (server threads) ----------------------------------------------
 
@@ -53,20 +57,23 @@ class WorkbenchChannel {
 
     // Where a stream is in the outbox.
     struct Cursor {
-        std::size_t transcript = 0;
+        std::uint64_t transcript = 0;  // the command line's revision the page has
         std::uint64_t state = 0;
         std::uint64_t scene = 0;
     };
+    // The command line's lines from `from` on (counted among all its lines since the start),
+    // which take the place of the page's lines from there.
+    struct Lines {
+        std::size_t from = 0;
+        std::vector<std::string> lines;
+    };
     // What a stream has not sent yet.
     struct News {
-        std::size_t transcriptFrom = 0;  // where `transcript` starts among all text written
-        std::string transcript;
+        std::optional<Lines> transcript;
         std::optional<std::string> state;  // the state's JSON, with "driving" for this page
         std::optional<std::uint64_t> scene;
         bool ended = false;
-        [[nodiscard]] bool empty() const {
-            return transcript.empty() && !state && !scene && !ended;
-        }
+        [[nodiscard]] bool empty() const { return !transcript && !state && !scene && !ended; }
     };
     // Waits until there is news for the cursor (or the timeout passes, giving none) and moves
     // the cursor past it.
@@ -80,7 +87,8 @@ class WorkbenchChannel {
     // Runs the jobs waiting, if any.
     void runJobs();
 
-    void appendTranscript(std::string_view text);
+    // A change of the command line's folded lines.
+    void followTranscript(FoldChange change, std::string_view line);
     // The face's state as a JSON object's members, without the braces ("driving" is added for
     // each page). A stream sends no state before the first.
     void publishState(std::string stateMembers);
@@ -110,8 +118,15 @@ class WorkbenchChannel {
     bool stopping_ = false;
     bool ended_ = false;
 
-    std::string transcript_;
-    std::size_t transcriptFrom_ = 0;
+    struct Line {
+        std::string text;
+        std::uint64_t revision = 0;  // the transcript's revision when it last changed
+    };
+    // The folded lines, which start as one empty line; only the last ones ever change, so their
+    // revisions grow from the first to the last.
+    std::deque<Line> lines_{Line{}};
+    std::size_t linesFrom_ = 0;  // the lines dropped from the front
+    std::uint64_t transcriptRevision_ = 0;
     std::optional<std::string> state_;  // nothing until the face publishes its first
     std::uint64_t stateVersion_ = 0;
     std::uint64_t sceneVersion_ = 0;

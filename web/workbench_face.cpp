@@ -32,9 +32,12 @@ WorkbenchFace::WorkbenchFace(HostContext& host, WorkbenchChannel& channel, Scene
     : host_(host),
       channel_(channel),
       scene_(scene),
+      folding_([&channel](FoldChange change, const FoldedLine& line) {
+          channel.followTranscript(change, line.text);
+      }),
       lineSource_(std::make_unique<WebLineSource>(*this)),
       lastRefresh_(std::chrono::steady_clock::now()) {
-    channel_.appendTranscript(host.transcript().text());
+    folding_.write(host.transcript().text());
     host.transcript().setListener([this](std::string_view text) { written(text); });
     host.setLineSource(lineSource_.get());
     previousPresenter_ =
@@ -54,9 +57,7 @@ std::optional<PageAction> WorkbenchFace::waitForAction() {
 }
 
 void WorkbenchFace::written(std::string_view text) {
-    // The seam for the host's folding of progress runs (the "status" the page shows): until it
-    // comes, the text goes to the pages as it was written.
-    channel_.appendTranscript(text);
+    folding_.write(text);
     const auto now = std::chrono::steady_clock::now();
     if (now - lastRefresh_ >= kRefreshWhileWorking) {
         refreshScene();
@@ -134,7 +135,6 @@ void WorkbenchFace::publish() {
         {"popup", popup_ ? *popup_ : json(nullptr)},
         {"highlight", highlight_ ? json(AcDbHandle(*highlight_).text()) : json(nullptr)},
         {"scales", scales_ ? json::array({scales_->first, scales_->second}) : json(nullptr)},
-        {"status", ""},
         {"pickBox", kPickBoxPixels}};
     const std::string text = state.dump(-1, ' ', false, json::error_handler_t::replace);
     // The members without the object's braces: the channel adds "driving" for each page.

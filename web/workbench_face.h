@@ -2,8 +2,9 @@
 // The browser face of our host, the third beside the terminal and scripts: for its lifetime it
 // is the host's input source (web_line_source.h), its dialog presenter
 // (web_dialog_presenter.h) and its transcript listener, as the terminal's binding is. It runs on
-// the command thread; it hands what the command line shows to the pages through the channel and
-// takes their actions from it.
+// the command thread; it hands what the command line shows to the pages through the channel (its
+// lines with each run of progress lines folded into one status line, as the terminal shows them)
+// and takes their actions from it.
 //
 // The face's state, as each page's stream gets it (the members besides "driving"):
 //   "drawing"   the drawing's file name
@@ -14,7 +15,6 @@
 //   "popup"     {"kind": "message" | "help", "title": "...", "text": "..."}, or null
 //   "highlight" the handle of the entity just selected, or null
 //   "scales"    [x, y] feet per drawing unit, from the last dialog that showed them, or null
-//   "status"    the line that stands for the latest run of progress lines ("" for none)
 //   "pickBox"   half the side of the pick box, in screen pixels, for snapping and selecting
 
 #include <chrono>
@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/input_request.h"
+#include "editor/progress_runs.h"
 #include "framework/dialog_presenter.h"
 #include "web/page_action.h"
 
@@ -72,6 +73,7 @@ class WorkbenchFace {
     HostContext& host_;
     WorkbenchChannel& channel_;
     SceneStore& scene_;
+    ProgressRuns folding_;
     std::unique_ptr<WebLineSource> lineSource_;
     std::unique_ptr<DialogPresenter> previousPresenter_;
 

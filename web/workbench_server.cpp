@@ -198,10 +198,11 @@ void WorkbenchServer::Impl::serveStream(const httplib::Request& request,
             const WorkbenchChannel::News news =
                 stream->server.channel.waitForNews(stream->client, stream->cursor, kStreamWait);
             std::string text;
-            if (!news.transcript.empty()) {
-                text += event("transcript",
-                              json{{"from", news.transcriptFrom}, {"text", news.transcript}}.dump(
-                                  -1, ' ', false, json::error_handler_t::replace));
+            if (news.transcript) {
+                text += event(
+                    "transcript",
+                    json{{"from", news.transcript->from}, {"lines", news.transcript->lines}}.dump(
+                        -1, ' ', false, json::error_handler_t::replace));
             }
             if (news.state) {
                 text += event("state", *news.state);

@@ -5,9 +5,10 @@
 //
 //   GET  /?token=T             sets the token's cookie and sends the browser on to "/"
 //   GET  /  and  /FILE         the page and its scripts (page_files.h)
-//   GET  /api/events?client=C  the stream: events "transcript" {"from": N, "text": "..."},
-//                              "state" (workbench_face.h, with "driving"), "scene"
-//                              {"version": V}, and "end" when the workbench stops
+//   GET  /api/events?client=C  the stream: events "transcript" {"from": N, "lines": [...]}
+//                              (the command line's lines from its N-th on, which replace the
+//                              page's from there), "state" (workbench_face.h, with "driving"),
+//                              "scene" {"version": V}, and "end" when the workbench stops
 //   GET  /api/scene?since=V    the scene's changes since V (scene_store.h)
 //   POST /api/action?client=C  one action (page_action.h): 200 when taken, 400 for a body that
 //                              is not an action, 409 when another page drives, 413 for a body

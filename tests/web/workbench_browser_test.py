@@ -4,6 +4,7 @@ real pointer events and keys, as a line designer would.
 Run by CTest, one test class per CTest test (see CMakeLists.txt)."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -55,6 +56,17 @@ def records(path):
         for name in sorted(xdict.keys()):
             stored.append((entity.dxftype(), name, [(tag.code, tag.value) for tag in xdict[name].tags]))
     return stored, texts
+
+
+STATUS_LINE = re.compile(r"^\[(\d+) progress lines?\] (.*)$")
+
+
+def status_lines(text):
+    """Each status line of a folded transcript as its count and latest line, with the line after
+    it."""
+    lines = text.split("\n")
+    return [(STATUS_LINE.match(line).groups(), after)
+            for line, after in zip(lines, lines[1:] + [""]) if STATUS_LINE.match(line)]
 
 
 class BrowserTest(unittest.TestCase):
@@ -129,15 +141,23 @@ class DesignByClicking(BrowserTest):
         scripted = os.path.join(self.folder, "scripted.dxf")
         shutil.copy(os.path.join(harness.source_dir(), "examples", "demo-poles.dxf"),
                     os.path.join(self.folder, "poles.dxf"))
-        subprocess.run([harness.program(), "poles.dxf", "--script",
-                        os.path.join(harness.source_dir(), "examples", "demo.scr"),
-                        "--output", scripted], cwd=self.folder, check=True,
-                       stdout=subprocess.DEVNULL, timeout=300)
+        folded = subprocess.run([harness.program(), "poles.dxf", "--script",
+                                 os.path.join(harness.source_dir(), "examples", "demo.scr"),
+                                 "--output", scripted, "--fold-progress"], cwd=self.folder,
+                                check=True, stdout=subprocess.PIPE, text=True, timeout=300)
         clicked_records, clicked_texts = records(self.workbench.drawing)
         scripted_records, scripted_texts = records(scripted)
         self.assertTrue(clicked_records)
         self.assertEqual(clicked_records, scripted_records)
         self.assertEqual(clicked_texts, scripted_texts)
+
+        # The history shows each run of the design's progress lines as one status line with its
+        # count and latest line, as a folded script run does, and the prompts after it.
+        shown = status_lines(page.history())
+        self.assertTrue(shown)
+        self.assertTrue(any(int(count) > 1 for (count, _latest), _after in shown))
+        self.assertEqual(shown, status_lines(folded.stdout))
+        self.assertNotIn("\nAttach point trial height difference", page.history())
 
 
 class Snap(BrowserTest):

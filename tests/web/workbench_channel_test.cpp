@@ -1,7 +1,10 @@
 #include "web/workbench_channel.h"
 
 #include <chrono>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,37 +61,139 @@ TEST(WorkbenchChannel, AStreamSendsNoStateBeforeTheFirstIsPublished) {
               R"({"prompt":"Command: ","driving":true})");
 }
 
+// The command line's text as the face hands it over: folded, change by change.
+class FoldedInto {
+  public:
+    explicit FoldedInto(WorkbenchChannel& channel)
+        : folding_([&channel](FoldChange change, const FoldedLine& line) {
+              channel.followTranscript(change, line.text);
+          }) {}
+    void write(std::string_view text) { folding_.write(text); }
+
+  private:
+    ProgressRuns folding_;
+};
+
+// A page's lines, kept from its stream's news as the page keeps them.
+struct PageLines {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+
+    void follow(const WorkbenchChannel::News& news) {
+        if (!news.transcript) {
+            return;
+        }
+        const WorkbenchChannel::Lines& sent = *news.transcript;
+        if (sent.from < from || sent.from > from + lines.size()) {
+            lines = sent.lines;
+            from = sent.from;
+            return;
+        }
+        lines.resize(sent.from - from);
+        lines.insert(lines.end(), sent.lines.begin(), sent.lines.end());
+    }
+    [[nodiscard]] std::string text() const {
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            joined += (i == 0 ? "" : "\n") + lines[i];
+        }
+        return joined;
+    }
+};
+
 TEST(WorkbenchChannel, AStreamGetsEverythingItMissedAndTheStateWithItsOwnDrivingFlag) {
     WorkbenchChannel channel;
-    channel.appendTranscript("New drawing.");
+    FoldedInto transcript(channel);
+    transcript.write("New drawing.");
     channel.publishState(R"("prompt":"Command: ")");
     channel.publishSceneVersion(3);
     channel.connect("a");
     channel.connect("b");
     WorkbenchChannel::Cursor cursor;
     const WorkbenchChannel::News news = channel.waitForNews("b", cursor, 0ms);
-    EXPECT_EQ(news.transcriptFrom, 0U);
-    EXPECT_EQ(news.transcript, "New drawing.");
+    ASSERT_TRUE(news.transcript);
+    EXPECT_EQ(news.transcript->from, 0U);
+    EXPECT_EQ(news.transcript->lines, std::vector<std::string>{"New drawing."});
     EXPECT_EQ(news.state, R"({"prompt":"Command: ","driving":false})");
     EXPECT_EQ(news.scene, 3U);
     EXPECT_TRUE(channel.waitForNews("b", cursor, 0ms).empty());
-    channel.appendTranscript("\nCommand: Sag");
+    // Only what changed comes again: the line a prompt was added to, and the prompt.
+    transcript.write(" Sag ready.\nCommand: Sag");
     const WorkbenchChannel::News more = channel.waitForNews("b", cursor, 0ms);
-    EXPECT_EQ(more.transcriptFrom, 12U);
-    EXPECT_EQ(more.transcript, "\nCommand: Sag");
+    ASSERT_TRUE(more.transcript);
+    EXPECT_EQ(more.transcript->from, 0U);
+    EXPECT_EQ(more.transcript->lines,
+              (std::vector<std::string>{"New drawing. Sag ready.", "Command: Sag"}));
+    transcript.write("\nPick a point: ");
+    const WorkbenchChannel::News last = channel.waitForNews("b", cursor, 0ms);
+    ASSERT_TRUE(last.transcript);
+    EXPECT_EQ(last.transcript->from, 2U);
+    EXPECT_EQ(last.transcript->lines, std::vector<std::string>{"Pick a point: "});
+    // A line that went is told as the page's lines ending before it.
+    channel.followTranscript(FoldChange::lastLineRemoved, "");
+    const WorkbenchChannel::News removed = channel.waitForNews("b", cursor, 0ms);
+    ASSERT_TRUE(removed.transcript);
+    EXPECT_EQ(removed.transcript->from, 2U);
+    EXPECT_TRUE(removed.transcript->lines.empty());
 }
 
-TEST(WorkbenchChannel, KeepsOnlyTheNewestTranscriptAndSaysWhereItStarts) {
+// However often a page's stream looks, the page ends with the command line's text folded, its
+// runs of progress lines each one status line that grew in place.
+TEST(WorkbenchChannel, PagesFollowTheFoldedLinesHoweverOftenTheyLook) {
+    const std::vector<std::string> pieces = {
+        "Command: Sag",
+        "\nPick leftmost control span attachment point: 3.8,2.75",
+        "\niteration 100",
+        "\nAttach point trial height difference at iteration 100: 0.001234",
+        "\nAttach point trial height",
+        " difference at iteration 200: 0.000100",
+        "\nSpan 1 designed.",
+        "\niteration 300",
+        "\nCommand: "};
     WorkbenchChannel channel;
-    const std::string line(1000, 'x');
-    for (int i = 0; i < 3000; ++i) {
-        channel.appendTranscript("\n" + line);
+    FoldedInto transcript(channel);
+    std::string written;
+    PageLines eager;
+    PageLines late;
+    WorkbenchChannel::Cursor eagerCursor;
+    WorkbenchChannel::Cursor lateCursor;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        transcript.write(pieces[i]);
+        written += pieces[i];
+        eager.follow(channel.waitForNews("eager", eagerCursor, 0ms));
+        EXPECT_EQ(eager.text(), foldProgressRuns(written)) << "after piece " << i;
+        if (i % 3 == 2) {
+            late.follow(channel.waitForNews("late", lateCursor, 0ms));
+        }
+    }
+    late.follow(channel.waitForNews("late", lateCursor, 0ms));
+    EXPECT_EQ(late.text(), foldProgressRuns(written));
+    EXPECT_NE(late.text().find("[3 progress lines] Attach point trial height difference at "
+                               "iteration 200: 0.000100\nSpan 1 designed."),
+              std::string::npos);
+}
+
+TEST(WorkbenchChannel, KeepsOnlyTheNewestLinesAndSaysWhereTheyStart) {
+    WorkbenchChannel channel;
+    FoldedInto transcript(channel);
+    PageLines early;
+    WorkbenchChannel::Cursor earlyCursor;
+    transcript.write("line 0");
+    early.follow(channel.waitForNews("early", earlyCursor, 0ms));
+    constexpr std::size_t kLines = WorkbenchChannel::kKeptLines + 1000;
+    for (std::size_t i = 1; i < kLines; ++i) {
+        transcript.write("\nline " + std::to_string(i));
     }
     WorkbenchChannel::Cursor cursor;
     const WorkbenchChannel::News news = channel.waitForNews("late", cursor, 0ms);
-    EXPECT_LE(news.transcript.size(), 2 * WorkbenchChannel::kKeptTranscriptBytes);
-    EXPECT_EQ(news.transcriptFrom + news.transcript.size(), 3000U * 1001U);
-    EXPECT_EQ(news.transcript.front(), '\n');
+    ASSERT_TRUE(news.transcript);
+    EXPECT_EQ(news.transcript->from, kLines - WorkbenchChannel::kKeptLines);
+    ASSERT_EQ(news.transcript->lines.size(), WorkbenchChannel::kKeptLines);
+    EXPECT_EQ(news.transcript->lines.back(), "line " + std::to_string(kLines - 1));
+    // A page that fell behind the kept lines starts again from them.
+    early.follow(channel.waitForNews("early", earlyCursor, 0ms));
+    EXPECT_EQ(early.from, kLines - WorkbenchChannel::kKeptLines);
+    EXPECT_EQ(early.lines, news.transcript->lines);
 }
 
 TEST(WorkbenchChannel, JobsRunOnTheCommandThreadWhileItWaits) {

@@ -139,7 +139,8 @@ class Stream:
         self.response = self.connection.getresponse()
         assert self.response.status == 200, self.response.status
         self.state = None
-        self.transcript = ""
+        self.lines = []
+        self.lines_from = 0
 
     def next_event(self):
         name, data = None, ""
@@ -167,8 +168,20 @@ class Stream:
             if name == "state":
                 self.state = data
             elif name == "transcript":
-                self.transcript = self.transcript[:max(0, data["from"])] + data["text"]
+                self.follow(data["from"], data["lines"])
         return self.state
+
+    def follow(self, start, lines):
+        """The command line's lines from its start-th on, in place of those from there."""
+        if start < self.lines_from or start > self.lines_from + len(self.lines):
+            self.lines, self.lines_from = list(lines), start
+        else:
+            self.lines[start - self.lines_from:] = lines
+
+    @property
+    def transcript(self):
+        """The command line's text as the page shows it: each run of progress lines folded."""
+        return "\n".join(self.lines)
 
     def wait_prompt(self, start, timeout=60):
         return self.wait(lambda s: s.state["prompt"].startswith(start), timeout, "the prompt %r" % start)

@@ -1,18 +1,18 @@
 // The command line, as in a CAD program: the history above, the prompt and the typed line at the
-// bottom. Everything typed goes to the workbench as it was typed (commands, points, "@dx,dy",
-// keywords); Enter sends the line (an empty one repeats the last command), Esc cancels, Up and
-// Down bring back earlier lines.
-const KEPT_TEXT = 200000;  // characters of history kept on the page
+// bottom. The history is the workbench's lines, each run of progress lines already folded into
+// one status line, as the terminal shows it. Everything typed goes to the workbench as it was
+// typed (commands, points, "@dx,dy", keywords); Enter sends the line (an empty one repeats the
+// last command), Esc cancels, Up and Down bring back earlier lines.
+const KEPT_LINES = 5000;  // lines of history kept on the page
 
 export class CommandLine {
   constructor(elements, send) {
     this.history = elements.history;
-    this.status = elements.status;
     this.prompt = elements.prompt;
     this.input = elements.input;
     this.send = send;
-    this.text = '';
-    this.textFrom = 0;        // where this.text starts among all text written
+    this.lines = [''];
+    this.linesFrom = 0;       // where this.lines start among all lines of the command line
     this.typed = [];
     this.recall = 0;
     this.renderWanted = false;
@@ -38,20 +38,19 @@ export class CommandLine {
     }
   }
 
-  // Text of the transcript from a place among all text written.
-  append({ from, text }) {
-    const end = this.textFrom + this.text.length;
-    if (from > end || from < this.textFrom) {
-      this.text = text;
-      this.textFrom = from;
+  // The command line's lines from its `from`-th on, in place of those the page has from there.
+  follow({ from, lines }) {
+    if (from < this.linesFrom || from > this.linesFrom + this.lines.length) {
+      this.lines = lines;
+      this.linesFrom = from;
     } else {
-      this.text = this.text.slice(0, from - this.textFrom) + text;
+      this.lines.length = from - this.linesFrom;
+      this.lines.push(...lines);
     }
-    if (this.text.length > KEPT_TEXT) {
-      const cut = this.text.indexOf('\n', this.text.length - KEPT_TEXT);
-      const drop = cut < 0 ? this.text.length - KEPT_TEXT : cut + 1;
-      this.text = this.text.slice(drop);
-      this.textFrom += drop;
+    if (this.lines.length > KEPT_LINES) {
+      const drop = this.lines.length - KEPT_LINES;
+      this.lines.splice(0, drop);
+      this.linesFrom += drop;
     }
     if (!this.renderWanted) {
       this.renderWanted = true;
@@ -61,14 +60,13 @@ export class CommandLine {
 
   render() {
     this.renderWanted = false;
-    this.history.textContent = this.text;
+    this.history.textContent = this.lines.join('\n');
     this.history.scrollTop = this.history.scrollHeight;
   }
 
   show(state, enabled) {
     this.prompt.textContent = state.prompt;
     this.prompt.dataset.request = state.request.kind;
-    this.status.textContent = state.status;
     this.input.disabled = !enabled || state.request.kind === 'none' || state.dialog !== null || state.popup !== null;
     if (!this.input.disabled && document.activeElement !== this.input && !state.dialog) this.input.focus();
   }

@@ -15,7 +15,7 @@ let sceneWanted = 0;
 const scene = new SceneModel();
 
 const connection = new Connection({
-  transcript: (piece) => commandLine.append(piece),
+  transcript: (lines) => commandLine.follow(lines),
   state: (next) => show(next),
   scene: ({ version }) => loadScene(version),
   end: () => { byId('ended').hidden = false; },
@@ -27,7 +27,7 @@ const send = (action) => {
 
 const view = new DrawingView(byId('view'), byId('overlay'), byId('cursor-position'), scene);
 const commandLine = new CommandLine(
-  { history: byId('history'), status: byId('status-line'), prompt: byId('prompt'), input: byId('command-input') },
+  { history: byId('history'), prompt: byId('prompt'), input: byId('command-input') },
   send);
 const dialog = new DialogView(
   byId('dialog-layer'),
