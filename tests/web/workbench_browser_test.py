@@ -211,6 +211,30 @@ class Dialog(BrowserTest):
         self.assertEqual(self.workbench.scene()["entities"], before["entities"])
 
 
+class Help(BrowserTest):
+    def test_the_button_help_and_question_typed_and_f1_give_the_hosts_help(self):
+        page = self.page
+        listing = "Commands (type one at \"Command:\", in any case):"
+        field = page.driver.find_element("id", "command-input")
+        cases = [
+            # how it is asked, what the command line shows for it, the help's first line
+            ("the HELP button", lambda: page.command("HELP"), "Command: HELP", listing),
+            ("HELP typed", lambda: field.send_keys("help" + Keys.ENTER), "Command: help", listing),
+            ("? typed", lambda: field.send_keys("?" + Keys.ENTER), "Command: ?", listing),
+            ("F1 on an empty prompt", lambda: field.send_keys(Keys.F1), "Command: HELP", listing),
+            ("F1 after a command typed", lambda: field.send_keys("Sag" + Keys.F1),
+             "Command: HELP Sag", "Sag (help file poleline)"),
+        ]
+        for how, ask, echo, first in cases:
+            with self.subTest(how):
+                page.wait_prompt("Command:")
+                before = page.history().count(echo + "\n" + first)
+                ask()
+                harness.wait_until(lambda: page.history().count(echo + "\n" + first) > before,
+                                   message="the help asked by " + how)
+        self.assertNotIn("Unknown command", page.history())
+
+
 class Reconnect(BrowserTest):
     def test_closing_and_reopening_the_page_while_picking_carries_on(self):
         self.open_dialog_and_accept()

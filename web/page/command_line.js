@@ -2,7 +2,8 @@
 // bottom. The history is the workbench's lines, each run of progress lines already folded into
 // one status line, as the terminal shows it. Everything typed goes to the workbench as it was
 // typed (commands, points, "@dx,dy", keywords); Enter sends the line (an empty one repeats the
-// last command), Esc cancels, Up and Down bring back earlier lines.
+// last command), Esc cancels, Up and Down bring back earlier lines, F1 at "Command:" asks for
+// HELP (on the command typed, if any).
 const KEPT_LINES = 5000;  // lines of history kept on the page
 
 export class CommandLine {
@@ -13,6 +14,7 @@ export class CommandLine {
     this.send = send;
     this.lines = [''];
     this.linesFrom = 0;       // where this.lines start among all lines of the command line
+    this.atCommand = false;
     this.typed = [];
     this.recall = 0;
     this.renderWanted = false;
@@ -31,11 +33,21 @@ export class CommandLine {
       event.preventDefault();
       this.input.value = '';
       this.send({ action: 'cancel' });
+    } else if (event.key === 'F1' && this.atCommand) {
+      event.preventDefault();
+      this.askHelp();
     } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
       event.preventDefault();
       this.recall = Math.min(Math.max(this.recall + (event.key === 'ArrowUp' ? -1 : 1), 0), this.typed.length);
       this.input.value = this.typed[this.recall] ?? '';
     }
+  }
+
+  // F1 at "Command:": HELP, on the command typed if any, as the terminal asks it.
+  askHelp() {
+    const typed = this.input.value.trim();
+    this.input.value = '';
+    this.send({ action: 'line', text: typed ? `HELP ${typed}` : 'HELP' });
   }
 
   // The command line's lines from its `from`-th on, in place of those the page has from there.
@@ -67,6 +79,7 @@ export class CommandLine {
   show(state, enabled) {
     this.prompt.textContent = state.prompt;
     this.prompt.dataset.request = state.request.kind;
+    this.atCommand = enabled && state.request.kind === 'command' && !state.dialog && !state.popup;
     this.input.disabled = !enabled || state.request.kind === 'none' || state.dialog !== null || state.popup !== null;
     if (!this.input.disabled && document.activeElement !== this.input && !state.dialog) this.input.focus();
   }

@@ -85,6 +85,10 @@ document.addEventListener('keydown', (event) => {
     event.preventDefault();
     snapToggle.checked = !snapToggle.checked;
     snapToggle.dispatchEvent(new Event('change'));
+  } else if (event.key === 'F1' && !event.defaultPrevented) {
+    // Not the browser's help: the dialog's or the command line's, or none.
+    event.preventDefault();
+    if (commandLine.atCommand) commandLine.askHelp();
   } else if (event.key === 'Escape' && state && !state.dialog && !state.popup &&
              document.activeElement !== commandLine.input) {
     send({ action: 'cancel' });
