@@ -53,7 +53,7 @@ nlohmann::json dialogFormJson(const DialogSession& session) {
                             {"w", control.width},
                             {"h", control.height},
                             {"align", alignment(control)},
-                            {"readOnly", control.isEdit() && (control.style & ES_READONLY) != 0},
+                            {"readOnly", session.readOnly(i)},
                             {"disabled", control.disabled()},
                             {"member", session.memberName(i)},
                             {"label", control.isEdit() ? session.label(i) : std::string()}});

@@ -127,6 +127,8 @@ PageAction readAction(const json& object) {
             action.control = indexOf(member(object, "index"), "index");
         } else if (op == "cancel") {
             action.dialogOp = DialogOp::cancel;
+        } else if (op == "type") {
+            action.dialogOp = DialogOp::type;
         } else {
             throw Refused{"Unknown dialog operation \"" + op + "\"."};
         }

@@ -6,7 +6,8 @@
 //   {"action": "point", "x": 1.5, "y": 2.25,   a click in drawing units, with the screen's pick
 //    "pickBox": 0.04}                          box (half its side, in drawing units)
 //   {"action": "dialog", "op": OP, ...}        in the open dialog; OP is "press" (with "id"),
-//                                              "help" and "contextHelp" (with "index"), "cancel";
+//                                              "help" and "contextHelp" (with "index"), "cancel",
+//                                              "type" (the user typed: the texts alone);
 //                                              "texts" ({"index": "text", ...}) and "focus"
 //                                              (an index) bring the form's state first
 //   {"action": "dismiss"}                      closes the message or help topic shown
@@ -24,7 +25,7 @@
 namespace fennimar {
 
 enum class ActionKind { line, cancel, point, dialog, dismiss, takeOver };
-enum class DialogOp { press, help, contextHelp, cancel };
+enum class DialogOp { press, help, contextHelp, cancel, type };
 
 struct PageAction {
     ActionKind kind = ActionKind::line;

@@ -52,6 +52,8 @@ void perform(DialogSession& session, const PageAction& action) {
         case DialogOp::cancel:
             session.cancel();
             break;
+        case DialogOp::type:
+            break;
     }
 }
 

@@ -30,6 +30,11 @@ TEST(PageAction, ReadsEachAction) {
         std::get<PageAction>(parsePageAction(R"({"action":"dialog","op":"help","index":23})"));
     EXPECT_EQ(help.dialogOp, DialogOp::help);
     EXPECT_EQ(help.control, 23U);
+
+    const auto typed = std::get<PageAction>(
+        parsePageAction(R"({"action":"dialog","op":"type","texts":{"9":"20005"}})"));
+    EXPECT_EQ(typed.dialogOp, DialogOp::type);
+    EXPECT_EQ(typed.texts, (std::vector<std::pair<std::size_t, std::string>>{{9, "20005"}}));
 }
 
 TEST(PageAction, RefusesWhatIsNoActionWithAMessage) {

@@ -118,13 +118,23 @@ class DesignByClicking(BrowserTest):
             page.wait_prompt("Command:", timeout=120)
         self.assertNotIn("Nothing found.", page.history())
 
-        # SpanData shows the dialog; Esc closes it.
+        # SpanData shows the tension entered, in boxes the framework made read-only: typing
+        # into one gets the framework's message and changes nothing. Esc closes it.
         page.command("SpanData")
         page.wait_request("entity")
         handle, point = cable_from(self.workbench.scene(), POLES[0])
         page.click_point(*point)
         page.wait_dialog()
-        self.assertGreater(float(page.box("cableTension").get_attribute("value")), 0)
+        tension = page.box("cableTension")
+        self.assertEqual(tension.get_attribute("value"), "2000")
+        self.assertEqual(tension.get_attribute("aria-readonly"), "true")
+        tension.click()
+        tension.send_keys("5")
+        _, text = page.wait_popup()
+        self.assertEqual(text, "Maximum Tension is read-only: its value cannot be changed here.")
+        page.keys(Keys.ENTER)
+        harness.wait_until(lambda: page.popup() is None, message="the message to close")
+        self.assertEqual(page.box("cableTension").get_attribute("value"), "2000")
         page.keys(Keys.ESCAPE)
         page.wait_dialog(open_=False)
         page.wait_prompt("Command:")

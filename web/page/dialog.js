@@ -3,7 +3,9 @@
 // the controls are in template order, which is the tab order. Enter presses the button that has
 // the focus, else the default one; Esc cancels; F1 asks for the help of the box that has the
 // focus; the right mouse button offers "What's This?". The framework decides everything else:
-// every action carries the boxes' texts and the focus, and the form shows what comes back.
+// every action carries the boxes' texts and the focus, and the form shows what comes back. A box
+// the framework has made read-only looks so, and typing into it goes to the framework at once,
+// which refuses it with its message.
 // Messages and help topics show over it until OK (or Enter, or Esc).
 const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
 
@@ -73,8 +75,10 @@ export class DialogView {
       let element;
       if (control.kind === 'edit') {
         element = document.createElement('input');
-        element.readOnly = control.readOnly;
         element.dataset.member = control.member;
+        element.addEventListener('input', () => {
+          if (this.form.dialog.controls[index].readOnly) this.act('type');
+        });
         element.setAttribute('aria-label', control.label || control.member);
         element.style.textAlign = control.align;
       } else if (control.kind === 'button' || control.kind === 'default') {
@@ -118,7 +122,9 @@ export class DialogView {
     this.form.dialog = dialog;
     dialog.texts.forEach((text, index) => {
       const element = this.form.controls[index];
-      if (element instanceof HTMLInputElement && element.value !== text) element.value = text;
+      if (!(element instanceof HTMLInputElement)) return;
+      if (element.value !== text) element.value = text;
+      element.setAttribute('aria-readonly', String(dialog.controls[index].readOnly));
     });
     if (active && dialog.focus !== null) {
       const element = this.form.controls[dialog.focus];
@@ -139,7 +145,7 @@ export class DialogView {
     if (!this.form) return;
     const texts = {};
     this.form.controls.forEach((element, index) => {
-      if (element instanceof HTMLInputElement && !element.readOnly) texts[index] = element.value;
+      if (element instanceof HTMLInputElement) texts[index] = element.value;
     });
     this.send({ action: 'dialog', op, texts, focus: this.focusIndex(), ...extra });
   }
