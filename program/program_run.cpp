@@ -191,6 +191,24 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
     return pictured && transcribed ? kExitSuccess : kExitFailure;
 }
 
+// The workbench, then the picture and the end of the transcript's outputs, as after a terminal's
+// run.
+int runServe(HostContext& host, Session& session, const ProgramOptions& options,
+             TranscriptOutputs& outputs) {
+    const Transcript::Listener toOutputs = [&outputs](std::string_view text) {
+        outputs.write(text);
+    };
+    const int served = runWorkbench(host, session, options.port, toOutputs);
+    host.transcript().setListener(toOutputs);
+    Errors errors;
+    const bool pictured = writePicture(host, options, errors);
+    const bool transcribed = finishOutputs(outputs, errors);
+    for (const std::string& error : errors) {
+        reportError(error);
+    }
+    return served == kExitSuccess && pictured && transcribed ? kExitSuccess : kExitFailure;
+}
+
 }  // namespace
 
 int runProgram(const ProgramOptions& options) {
@@ -273,7 +291,7 @@ int runProgram(const ProgramOptions& options) {
         }
         return code;
     }
-    const int code = options.serve ? runWorkbench(host, session, options)
+    const int code = options.serve ? runServe(host, session, options, outputs)
                                    : runInteractive(host, session, options, outputs);
     modules.unloadAll();
     return code;

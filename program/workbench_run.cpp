@@ -11,6 +11,7 @@
 #include "dxf/drawing_file.h"
 #include "dxf/dxf_writer.h"
 #include "program/drawing_session.h"
+#include "program/program_options.h"
 #include "runtime/command_line.h"
 #include "runtime/host_context.h"
 #include "svg/drawing_picture.h"
@@ -76,14 +77,14 @@ std::filesystem::path recoveryPath(const std::filesystem::path& target) {
            (target.stem().string() + "-recovered" + target.extension().string());
 }
 
-int runWorkbench(HostContext& host, Session& session, const ProgramOptions& options) {
+int runWorkbench(HostContext& host, Session& session, int port, Transcript::Listener alsoTo) {
     WorkbenchChannel channel;
     SceneStore scene;
     const StopOnSignal stop(channel);
 
     {
         // The face publishes what the pages show before the server lets the first page in.
-        WorkbenchFace face(host, channel, scene);
+        WorkbenchFace face(host, channel, scene, std::move(alsoTo));
         const std::string stem = session.target().stem().string();
         WorkbenchDownloads downloads{session.target().filename().string(), stem + ".svg",
                                      [&host] {
@@ -92,7 +93,7 @@ int runWorkbench(HostContext& host, Session& session, const ProgramOptions& opti
                                      },
                                      [&host] { return svgOfDrawing(host.drawing()); }};
         WorkbenchServer server(channel, scene, std::move(downloads));
-        if (const std::string error = server.start(options.port); !error.empty()) {
+        if (const std::string error = server.start(port); !error.empty()) {
             say("fennimar: " + error, stderr);
             return kExitFailure;
         }
@@ -119,12 +120,6 @@ int runWorkbench(HostContext& host, Session& session, const ProgramOptions& opti
             say("fennimar: stopped with unsaved changes; the drawing was written to " +
                     recovery.string() + ".",
                 stderr);
-        }
-    }
-    if (options.svg) {
-        if (const Result<void> written = writeSvgFile(host.drawing(), *options.svg); !written) {
-            say("fennimar: " + written.error(), stderr);
-            code = kExitFailure;
         }
     }
     return code;

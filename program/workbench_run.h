@@ -4,14 +4,19 @@
 // the input, when the program is told to stop), and writes unsaved changes to a recovery file
 // beside the drawing when it was stopped by a signal.
 
-#include "program/program_options.h"
+#include <filesystem>
+
+#include "editor/transcript.h"
 
 namespace fennimar {
 
 class HostContext;
 class Session;
 
-[[nodiscard]] int runWorkbench(HostContext& host, Session& session, const ProgramOptions& options);
+// The program's exit status (program_options.h). `alsoTo` gets the transcript too, as it is
+// written while the workbench runs.
+[[nodiscard]] int runWorkbench(HostContext& host, Session& session, int port,
+                               Transcript::Listener alsoTo);
 
 // Where the unsaved drawing goes when the workbench is stopped: beside the target, "NAME.dxf"
 // giving "NAME-recovered.dxf".

@@ -28,10 +28,12 @@ const char* kindName(RequestKind kind) {
 
 }  // namespace
 
-WorkbenchFace::WorkbenchFace(HostContext& host, WorkbenchChannel& channel, SceneStore& scene)
+WorkbenchFace::WorkbenchFace(HostContext& host, WorkbenchChannel& channel, SceneStore& scene,
+                             Transcript::Listener alsoTo)
     : host_(host),
       channel_(channel),
       scene_(scene),
+      alsoTo_(std::move(alsoTo)),
       folding_([&channel](FoldChange change, const FoldedLine& line) {
           channel.followTranscript(change, line.text);
       }),
@@ -57,6 +59,9 @@ std::optional<PageAction> WorkbenchFace::waitForAction() {
 }
 
 void WorkbenchFace::written(std::string_view text) {
+    if (alsoTo_) {
+        alsoTo_(text);
+    }
     folding_.write(text);
     const auto now = std::chrono::steady_clock::now();
     if (now - lastRefresh_ >= kRefreshWhileWorking) {

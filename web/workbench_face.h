@@ -27,6 +27,7 @@
 
 #include "editor/input_request.h"
 #include "editor/progress_runs.h"
+#include "editor/transcript.h"
 #include "framework/dialog_presenter.h"
 #include "web/page_action.h"
 
@@ -42,7 +43,9 @@ class WorkbenchFace {
     // Half the side of the pick box, in screen pixels.
     static constexpr int kPickBoxPixels = 6;
 
-    WorkbenchFace(HostContext& host, WorkbenchChannel& channel, SceneStore& scene);
+    // `alsoTo` gets the transcript as it is written too (the program's transcript file).
+    WorkbenchFace(HostContext& host, WorkbenchChannel& channel, SceneStore& scene,
+                  Transcript::Listener alsoTo = nullptr);
     ~WorkbenchFace();
     WorkbenchFace(const WorkbenchFace&) = delete;
     WorkbenchFace& operator=(const WorkbenchFace&) = delete;
@@ -73,6 +76,7 @@ class WorkbenchFace {
     HostContext& host_;
     WorkbenchChannel& channel_;
     SceneStore& scene_;
+    Transcript::Listener alsoTo_;
     ProgressRuns folding_;
     std::unique_ptr<WebLineSource> lineSource_;
     std::unique_ptr<DialogPresenter> previousPresenter_;

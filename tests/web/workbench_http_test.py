@@ -5,6 +5,7 @@ that none of them changes anything; the end of the workbench by QUIT and by a si
 import hashlib
 import json
 import os
+import re
 import signal
 import sys
 import unittest
@@ -112,7 +113,9 @@ class Ending(unittest.TestCase):
         stream.wait_prompt("Command:", timeout=120)
 
     def test_quit_with_unsaved_changes_asks_on_the_page(self):
-        with harness.Workbench(harness.fresh_folder("quit")) as workbench:
+        folder = harness.fresh_folder("quit")
+        transcript = os.path.join(folder, "transcript.txt")
+        with harness.Workbench(folder, extra=("--transcript", transcript)) as workbench:
             before = digest(workbench.drawing)
             stream = harness.Stream(workbench, CLIENT)
             stream.wait_prompt("Command:")
@@ -122,7 +125,16 @@ class Ending(unittest.TestCase):
             harness.post(workbench, CLIENT, {"action": "line", "text": "Yes"})
             self.assertEqual(workbench.process.wait(timeout=60), 0)
             self.assertNotEqual(digest(workbench.drawing), before)
+            folded = stream.transcript
             stream.close()
+        # The transcript file has every line the page folded.
+        with open(transcript) as written:
+            lines = written.read().split("\n")
+        progress = [line for line in lines if " at iteration " in line]
+        counts = [int(count) for count in re.findall(r"^\[(\d+) progress lines?\]", folded, re.M)]
+        self.assertTrue(counts)
+        self.assertEqual(len(progress), sum(counts))
+        self.assertIn("Command: QUIT", lines)
 
     def test_a_signal_writes_the_unsaved_drawing_beside_it_and_says_where(self):
         with harness.Workbench(harness.fresh_folder("signal")) as workbench:
