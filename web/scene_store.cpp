@@ -20,22 +20,33 @@ namespace {
 
 using nlohmann::json;
 
-// One entity as the page draws it, from its primitives: polylines (paths, and curves and arcs by
-// their chords), texts, and the snap points that are not the vertices of its polylines.
+// One entity as the page draws it, from its primitives: its straight paths, whose vertices are
+// snap points; its curves and paths with arcs, by chords; its points and texts; and the snap
+// points that are not the vertices of its straight paths.
 struct EntityScene {
-    struct Polyline {
+    struct Chain {
         Rgb colour;
         bool closed = false;
         std::vector<AcGePoint2d> points;
+    };
+    struct Dot {
+        Rgb colour;
+        AcGePoint2d position;
     };
     struct Text {
         Rgb colour;
         const PrimitiveText* text = nullptr;  // one of `primitives`
     };
     std::vector<Primitive> primitives;
-    std::vector<Polyline> polylines;
+    std::vector<Chain> paths;
+    std::vector<Chain> chords;
+    std::vector<Dot> dots;
     std::vector<Text> texts;
     std::vector<AcGePoint2d> snaps;
+
+    [[nodiscard]] bool empty() const {
+        return paths.empty() && chords.empty() && dots.empty() && texts.empty() && snaps.empty();
+    }
 };
 
 bool isStraight(const PrimitivePath& path) {
@@ -60,19 +71,21 @@ EntityScene entitySceneOf(const EntityGeometry& geometry, const AcDbEntity& enti
             [&](const auto& shape) {
                 using Shape = std::decay_t<decltype(shape)>;
                 if constexpr (std::is_same_v<Shape, PrimitivePath>) {
-                    if (isStraight(shape)) {
-                        EntityScene::Polyline& polyline = scene.polylines.emplace_back(
-                            EntityScene::Polyline{colour, shape.closed, {}});
-                        for (const PathVertex& vertex : shape.vertices) {
-                            polyline.points.push_back(vertex.point);
-                            vertices.emplace_back(vertex.point.x, vertex.point.y);
-                        }
-                    } else {
-                        scene.polylines.push_back({colour, false, pathPoints(shape)});
+                    if (!isStraight(shape)) {
+                        scene.chords.push_back({colour, false, pathPoints(shape)});
+                        return;
+                    }
+                    EntityScene::Chain& path =
+                        scene.paths.emplace_back(EntityScene::Chain{colour, shape.closed, {}});
+                    for (const PathVertex& vertex : shape.vertices) {
+                        path.points.push_back(vertex.point);
+                        vertices.emplace_back(vertex.point.x, vertex.point.y);
                     }
                 } else if constexpr (std::is_same_v<Shape, PrimitiveCurve>) {
-                    scene.polylines.push_back({colour, false, curvePoints(shape)});
-                } else if constexpr (std::is_same_v<Shape, PrimitiveText>) {
+                    scene.chords.push_back({colour, false, curvePoints(shape)});
+                } else if constexpr (std::is_same_v<Shape, PrimitivePoint>) {
+                    scene.dots.push_back({colour, shape.position});
+                } else {
                     scene.texts.push_back({colour, &shape});
                 }
             },
@@ -107,12 +120,20 @@ void addColour(std::string& bytes, const Rgb& colour) {
 // A value that changes whenever anything the page draws of the entity changes.
 std::size_t fingerprintOf(const EntityScene& scene) {
     std::string bytes;
-    for (const EntityScene::Polyline& polyline : scene.polylines) {
-        bytes += polyline.closed ? 'P' : 'p';
-        addColour(bytes, polyline.colour);
-        for (const AcGePoint2d& point : polyline.points) {
-            addPoint(bytes, point);
+    for (const auto* chains : {&scene.paths, &scene.chords}) {
+        bytes += chains == &scene.paths ? 'p' : 'c';
+        for (const EntityScene::Chain& chain : *chains) {
+            bytes += chain.closed ? 'C' : 'O';
+            addColour(bytes, chain.colour);
+            for (const AcGePoint2d& point : chain.points) {
+                addPoint(bytes, point);
+            }
         }
+    }
+    for (const auto& [colour, position] : scene.dots) {
+        bytes += 'd';
+        addColour(bytes, colour);
+        addPoint(bytes, position);
     }
     for (const auto& [colour, text] : scene.texts) {
         bytes += 't';
@@ -131,12 +152,20 @@ std::size_t fingerprintOf(const EntityScene& scene) {
     return std::hash<std::string_view>{}(bytes);
 }
 
-// Coordinates that are not finite are left out, as the picture leaves them out.
-void appendPoint(json& array, const AcGePoint2d& point) {
-    if (std::isfinite(point.x) && std::isfinite(point.y)) {
-        array.push_back(point.x);
-        array.push_back(point.y);
+bool isFinite(const AcGePoint2d& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+// Points that are not finite are left out, as the picture leaves them out.
+json pointsJson(const std::vector<AcGePoint2d>& points) {
+    json array = json::array();
+    for (const AcGePoint2d& point : points) {
+        if (isFinite(point)) {
+            array.push_back(point.x);
+            array.push_back(point.y);
+        }
     }
+    return array;
 }
 
 double finiteOr(double value, double otherwise) {
@@ -144,33 +173,34 @@ double finiteOr(double value, double otherwise) {
 }
 
 std::string entityJson(std::uint64_t handle, const EntityScene& scene) {
-    json polylines = json::array();
-    for (const EntityScene::Polyline& polyline : scene.polylines) {
-        json points = json::array();
-        for (const AcGePoint2d& point : polyline.points) {
-            appendPoint(points, point);
+    json paths = json::array();
+    for (const EntityScene::Chain& path : scene.paths) {
+        paths.push_back(
+            json::array({hexColour(path.colour), path.closed, pointsJson(path.points)}));
+    }
+    json chords = json::array();
+    for (const EntityScene::Chain& chain : scene.chords) {
+        chords.push_back(json::array({hexColour(chain.colour), pointsJson(chain.points)}));
+    }
+    json dots = json::array();
+    for (const auto& [colour, position] : scene.dots) {
+        if (isFinite(position)) {
+            dots.push_back(json::array({hexColour(colour), position.x, position.y}));
         }
-        polylines.push_back(json::array({hexColour(polyline.colour), polyline.closed, points}));
     }
     json texts = json::array();
     for (const auto& [colour, text] : scene.texts) {
-        if (!std::isfinite(text->baselineStart.x) || !std::isfinite(text->baselineStart.y) ||
-            !(text->height > 0.0) || !std::isfinite(text->height)) {
+        if (!isFinite(text->baselineStart) || !(text->height > 0.0) ||
+            !std::isfinite(text->height)) {
             continue;
         }
         texts.push_back(json::array({hexColour(colour), text->characters, text->baselineStart.x,
                                      text->baselineStart.y, text->height,
                                      finiteOr(text->length, 0.0), finiteOr(text->rotation, 0.0)}));
     }
-    json snaps = json::array();
-    for (const AcGePoint2d& point : scene.snaps) {
-        appendPoint(snaps, point);
-    }
-    const json entity = {{"h", handleText(handle)},
-                         {"p", std::move(polylines)},
-                         {"o", json::array()},
-                         {"t", std::move(texts)},
-                         {"s", std::move(snaps)}};
+    const json entity = {{"h", handleText(handle)}, {"p", std::move(paths)},
+                         {"c", std::move(chords)},  {"d", std::move(dots)},
+                         {"t", std::move(texts)},   {"s", pointsJson(scene.snaps)}};
     // Texts of a drawing from elsewhere may hold bytes that are not UTF-8: replaced, not refused.
     return entity.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -189,7 +219,7 @@ std::uint64_t SceneStore::update(const DrawingDatabase& drawing) {
     std::vector<Change> changes;
     drawing.forEachEntity(drawing.modelSpaceId(), [&](const AcDbEntity& entity) {
         const EntityScene scene = entitySceneOf(geometry, entity);
-        if (scene.polylines.empty() && scene.texts.empty() && scene.snaps.empty()) {
+        if (scene.empty()) {
             return;
         }
         AcDbHandle handle;

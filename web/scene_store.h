@@ -7,13 +7,16 @@
 // One entity's JSON, with every coordinate in drawing units written so that it reads back as the
 // same double (a click that snaps to a vertex answers exactly that vertex):
 //   {"h": "1F",                                  its handle
-//    "p": [["#rrggbb", closed, [x, y, ...]], ...], polylines: its paths, and its curves and arcs
-//                                                  by chords of at most 5 degrees
-//    "o": [],                                      (none)
+//    "p": [["#rrggbb", closed, [x, y, ...]], ...], its straight paths (lines, polylines): their
+//                                                  vertices are snap points
+//    "c": [["#rrggbb", [x, y, ...]], ...],         its curves, arcs and paths with arcs, by
+//                                                  chords of at most 5 degrees (kChordAngle)
+//    "d": [["#rrggbb", x, y], ...],                its points
 //    "t": [["#rrggbb", text, x, y, height, length, rotation], ...]
 //                                                  texts: the left end of the baseline, the
 //                                                  length along it, radians counter-clockwise
-//    "s": [x, y, ...]}                             its snap points besides its paths' vertices
+//    "s": [x, y, ...]}                             its other snap points (an insert's point, an
+//                                                  arc's ends, a point)
 // The changes since a version:
 //   {"version": V, "entities": [...], "removed": ["1F", ...]}
 

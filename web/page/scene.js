@@ -11,7 +11,7 @@ export class SceneModel {
     this.entities = new Map();   // handle -> entity
     this.tiles = [];             // [{polylines: [{colour, closed, xy}], box, paths: Map}]
     this.texts = [];             // [{colour, text, x, y, h, l, r, box}]
-    this.circles = [];
+    this.dots = [];              // [{colour, x, y}]
     this.bounds = null;
     this.changed = 0;            // counts every change, for the snap index
   }
@@ -33,7 +33,7 @@ export class SceneModel {
     if (rebuild) {
       this.tiles = [];
       this.texts = [];
-      this.circles = [];
+      this.dots = [];
       this.bounds = null;
       this.add([...this.entities.values()]);
     } else {
@@ -45,7 +45,7 @@ export class SceneModel {
 
   add(entities) {
     for (const entity of entities) {
-      for (const [colour, closed, xy] of entity.p) {
+      for (const [colour, closed, xy] of chainsOf(entity)) {
         if (xy.length < 2) continue;
         let tile = this.tiles[this.tiles.length - 1];
         if (!tile || tile.polylines.length >= TILE_SIZE) {
@@ -59,9 +59,9 @@ export class SceneModel {
           this.bounds = grow(this.bounds, xy[i], xy[i + 1]);
         }
       }
-      for (const [colour, x, y, r] of entity.o) {
-        this.circles.push({ colour, x, y, r });
-        this.bounds = grow(grow(this.bounds, x - r, y - r), x + r, y + r);
+      for (const [colour, x, y] of entity.d) {
+        this.dots.push({ colour, x, y });
+        this.bounds = grow(this.bounds, x, y);
       }
       for (const [colour, text, x, y, h, l, r] of entity.t) {
         const box = textBox(x, y, h, l, r);
@@ -101,20 +101,16 @@ export class SceneModel {
     return paths;
   }
 
-  // The path of one entity's lines and circles, for showing it selected.
+  // The path of one entity's lines, curves and texts, for showing it selected.
   pathOf(handle) {
     const entity = this.entities.get(handle);
     if (!entity) return null;
     const path = new Path2D();
-    for (const [, closed, xy] of entity.p) {
+    for (const [, closed, xy] of chainsOf(entity)) {
       if (xy.length < 2) continue;
       path.moveTo(xy[0], xy[1]);
       for (let i = 2; i < xy.length; i += 2) path.lineTo(xy[i], xy[i + 1]);
       if (closed) path.closePath();
-    }
-    for (const [, x, y, r] of entity.o) {
-      path.moveTo(x + r, y);
-      path.arc(x, y, r, 0, 2 * Math.PI);
     }
     for (const [, , x, y, h, l, r] of entity.t) {
       const c = Math.cos(r);
@@ -139,6 +135,11 @@ export class SceneModel {
       for (let i = 0; i < entity.s.length; i += 2) visit(entity.s[i], entity.s[i + 1]);
     }
   }
+}
+
+// An entity's straight paths and its curves by chords, as [colour, closed, xy].
+function chainsOf(entity) {
+  return [...entity.p, ...entity.c.map(([colour, xy]) => [colour, false, xy])];
 }
 
 function grow(box, x, y) {

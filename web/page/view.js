@@ -8,6 +8,7 @@ import { SnapIndex } from './snap.js';
 const DRAG_THRESHOLD = 4;  // pixels the mouse moves before a press becomes a pan
 const LINE_WIDTH = 1.5;    // pixels
 const SMALLEST_TEXT = 2;   // pixels: smaller texts are not drawn
+const DOT_RADIUS = 2.5;    // pixels: a point entity, as the picture draws it
 const TEXT_FONT = '"DejaVu Sans Mono", monospace';
 
 export class DrawingView {
@@ -131,13 +132,20 @@ export class DrawingView {
         context.stroke(path);
       }
     }
-    for (const { colour, x, y, r } of this.scene.circles) {
-      context.strokeStyle = colour;
-      context.beginPath();
-      context.arc(x, y, r, 0, 2 * Math.PI);
-      context.stroke();
-    }
+    this.drawDots(context, ratio, seen);
     this.drawTexts(context, ratio);
+  }
+
+  drawDots(context, ratio, seen) {
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    for (const { colour, x, y } of this.scene.dots) {
+      if (x < seen.minX || x > seen.maxX || y < seen.minY || y > seen.maxY) continue;
+      const [px, py] = this.transform.toScreen(x, y);
+      context.fillStyle = colour;
+      context.beginPath();
+      context.arc(px, py, DOT_RADIUS, 0, 2 * Math.PI);
+      context.fill();
+    }
   }
 
   drawTexts(context, ratio) {
