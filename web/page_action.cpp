@@ -1,5 +1,7 @@
 #include "web/page_action.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -87,6 +89,60 @@ void readForm(const json& object, PageAction& action) {
     }
 }
 
+template <typename Value>
+struct Named {
+    std::string_view name;
+    Value value;
+};
+
+constexpr std::array<Named<ActionKind>, 6> kActions{{{"line", ActionKind::line},
+                                                     {"cancel", ActionKind::cancel},
+                                                     {"point", ActionKind::point},
+                                                     {"dialog", ActionKind::dialog},
+                                                     {"dismiss", ActionKind::dismiss},
+                                                     {"takeOver", ActionKind::takeOver}}};
+constexpr std::array<Named<DialogOp>, 5> kDialogOps{{{"press", DialogOp::press},
+                                                     {"help", DialogOp::help},
+                                                     {"contextHelp", DialogOp::contextHelp},
+                                                     {"cancel", DialogOp::cancel},
+                                                     {"type", DialogOp::type}}};
+
+template <typename Value, std::size_t size>
+std::optional<Value> named(const std::array<Named<Value>, size>& table, std::string_view name) {
+    const auto found = std::find_if(table.begin(), table.end(), [name](const Named<Value>& entry) {
+        return entry.name == name;
+    });
+    return found == table.end() ? std::nullopt : std::optional(found->value);
+}
+
+void readDialog(const json& object, PageAction& action) {
+    const std::string op = textOf(object, "op");
+    const std::optional<DialogOp> found = named(kDialogOps, op);
+    if (!found) {
+        throw Refused{"Unknown dialog operation \"" + op + "\"."};
+    }
+    action.dialogOp = *found;
+    readForm(object, action);
+    switch (action.dialogOp) {
+        case DialogOp::press: {
+            const json& id = member(object, "id");
+            if (!id.is_number_integer() || id.get<long long>() < std::numeric_limits<int>::min() ||
+                id.get<long long>() > std::numeric_limits<int>::max()) {
+                throw Refused{"\"id\" must be a control id."};
+            }
+            action.buttonId = static_cast<int>(id.get<long long>());
+            break;
+        }
+        case DialogOp::help:
+        case DialogOp::contextHelp:
+            action.control = indexOf(member(object, "index"), "index");
+            break;
+        case DialogOp::cancel:
+        case DialogOp::type:
+            break;
+    }
+}
+
 PageAction readAction(const json& object) {
     if (!object.is_object()) {
         throw Refused{"The request must be a JSON object."};
@@ -96,48 +152,31 @@ PageAction readAction(const json& object) {
         throw Refused{"\"action\" must be a text."};
     }
     const auto name = kind.get<std::string>();
-    PageAction action;
-    if (name == "line") {
-        action.kind = ActionKind::line;
-        action.text = textOf(object, "text");
-    } else if (name == "cancel") {
-        action.kind = ActionKind::cancel;
-    } else if (name == "point") {
-        action.kind = ActionKind::point;
-        action.x = finiteOf(object, "x");
-        action.y = finiteOf(object, "y");
-        action.pickBoxHalfSize = finiteOf(object, "pickBox");
-        if (action.pickBoxHalfSize < 0.0) {
-            throw Refused{"\"pickBox\" must not be negative."};
-        }
-    } else if (name == "dialog") {
-        action.kind = ActionKind::dialog;
-        const std::string op = textOf(object, "op");
-        readForm(object, action);
-        if (op == "press") {
-            action.dialogOp = DialogOp::press;
-            const json& id = member(object, "id");
-            if (!id.is_number_integer() || id.get<long long>() < std::numeric_limits<int>::min() ||
-                id.get<long long>() > std::numeric_limits<int>::max()) {
-                throw Refused{"\"id\" must be a control id."};
-            }
-            action.buttonId = static_cast<int>(id.get<long long>());
-        } else if (op == "help" || op == "contextHelp") {
-            action.dialogOp = op == "help" ? DialogOp::help : DialogOp::contextHelp;
-            action.control = indexOf(member(object, "index"), "index");
-        } else if (op == "cancel") {
-            action.dialogOp = DialogOp::cancel;
-        } else if (op == "type") {
-            action.dialogOp = DialogOp::type;
-        } else {
-            throw Refused{"Unknown dialog operation \"" + op + "\"."};
-        }
-    } else if (name == "dismiss") {
-        action.kind = ActionKind::dismiss;
-    } else if (name == "takeOver") {
-        action.kind = ActionKind::takeOver;
-    } else {
+    const std::optional<ActionKind> found = named(kActions, name);
+    if (!found) {
         throw Refused{"Unknown action \"" + name + "\"."};
+    }
+    PageAction action;
+    action.kind = *found;
+    switch (action.kind) {
+        case ActionKind::line:
+            action.text = textOf(object, "text");
+            break;
+        case ActionKind::point:
+            action.x = finiteOf(object, "x");
+            action.y = finiteOf(object, "y");
+            action.pickBoxHalfSize = finiteOf(object, "pickBox");
+            if (action.pickBoxHalfSize < 0.0) {
+                throw Refused{"\"pickBox\" must not be negative."};
+            }
+            break;
+        case ActionKind::dialog:
+            readDialog(object, action);
+            break;
+        case ActionKind::cancel:
+        case ActionKind::dismiss:
+        case ActionKind::takeOver:
+            break;
     }
     return action;
 }

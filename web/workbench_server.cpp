@@ -43,13 +43,20 @@ void answer(httplib::Response& response, int status, const std::string& message)
     response.set_content(json{{"error", message}}.dump(), "application/json");
 }
 
-// A page's name for itself: letters, digits, "-" and "_", at most 64.
-bool isClientName(const std::string& client) {
-    return !client.empty() && client.size() <= 64 &&
-           std::all_of(client.begin(), client.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '_';
-           });
+// The page a request names for itself ("client": letters, digits, "-" and "_", at most 64); else
+// nothing, and the answer says why.
+std::optional<std::string> clientOf(const httplib::Request& request, httplib::Response& response) {
+    std::string client = request.get_param_value("client");
+    const bool named = !client.empty() && client.size() <= 64 &&
+                       std::all_of(client.begin(), client.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '-' || c == '_';
+                       });
+    if (!named) {
+        answer(response, 400, "\"client\" must name the page (letters, digits, - and _).");
+        return std::nullopt;
+    }
+    return client;
 }
 
 std::string event(std::string_view name, std::string_view data) {
@@ -161,9 +168,8 @@ void WorkbenchServer::Impl::route() {
 
 void WorkbenchServer::Impl::serveStream(const httplib::Request& request,
                                         httplib::Response& response) {
-    const std::string client = request.get_param_value("client");
-    if (!isClientName(client)) {
-        answer(response, 400, "\"client\" must name the page (letters, digits, - and _).");
+    const std::optional<std::string> client = clientOf(request, response);
+    if (!client) {
         return;
     }
     if (streams.fetch_add(1) >= kMaxStreams) {
@@ -189,7 +195,7 @@ void WorkbenchServer::Impl::serveStream(const httplib::Request& request,
         std::string client;
         WorkbenchChannel::Cursor cursor;
     };
-    auto stream = std::make_shared<Stream>(*this, client);
+    auto stream = std::make_shared<Stream>(*this, *client);
     response.set_chunked_content_provider(
         "text/event-stream", [stream](std::size_t /*offset*/, httplib::DataSink& sink) {
             if (!sink.is_writable()) {
@@ -228,9 +234,8 @@ void WorkbenchServer::Impl::serveStream(const httplib::Request& request,
 
 void WorkbenchServer::Impl::serveAction(const httplib::Request& request,
                                         httplib::Response& response) {
-    const std::string client = request.get_param_value("client");
-    if (!isClientName(client)) {
-        answer(response, 400, "\"client\" must name the page (letters, digits, - and _).");
+    const std::optional<std::string> client = clientOf(request, response);
+    if (!client) {
         return;
     }
     std::variant<PageAction, ActionRefusal> parsed = parsePageAction(request.body);
@@ -238,7 +243,7 @@ void WorkbenchServer::Impl::serveAction(const httplib::Request& request,
         answer(response, 400, refusal->message);
         return;
     }
-    switch (channel.post(client, std::get<PageAction>(std::move(parsed)))) {
+    switch (channel.post(*client, std::get<PageAction>(std::move(parsed)))) {
         case WorkbenchChannel::Posted::accepted:
             response.set_content(R"({"ok":true})", "application/json");
             return;

@@ -51,6 +51,8 @@ class Safety(unittest.TestCase):
                 ("a point that is no number", "POST", path,
                  json.dumps({"action": "point", "x": "1", "y": 2, "pickBox": 0.1}), {}, True, own, 400),
                 ("a page that does not drive", "POST", "/api/action?client=other", sag, {}, True, own, 409),
+                ("a page's name that is not one", "POST", "/api/action?client=a%20b", sag, {}, True, own, 400),
+                ("a stream for no page", "GET", "/api/events?client=", None, {}, True, own, 400),
             ]
             for what, method, target, body, headers, cookie, host, status in cases:
                 with self.subTest(what):
