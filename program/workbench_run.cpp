@@ -86,15 +86,13 @@ int runWorkbench(HostContext& host, Session& session, int port, Transcript::List
         // The face publishes what the pages show before the server lets the first page in.
         WorkbenchFace face(host, channel, scene, std::move(alsoTo));
         const std::string stem = session.target().stem().string();
-        WorkbenchDownloads downloads{session.target().filename().string(), stem + ".svg",
-                                     [&host] {
-                                         Result<std::string> text = writeDxf(host.drawing());
-                                         return text ? std::move(*text) : std::string();
-                                     },
-                                     [&host] { return svgOfDrawing(host.drawing()); }};
+        WorkbenchDownloads downloads{
+            session.target().filename().string(), stem + ".svg",
+            [&host] { return writeDxf(host.drawing()); },
+            [&host]() -> Result<std::string> { return svgOfDrawing(host.drawing()); }};
         WorkbenchServer server(channel, scene, std::move(downloads));
-        if (const std::string error = server.start(port); !error.empty()) {
-            say("fennimar: " + error, stderr);
+        if (const Result<void> started = server.start(port); !started) {
+            say("fennimar: " + started.error(), stderr);
             return kExitFailure;
         }
         say("Open " + server.address() + " in a browser to use the workbench.", stdout);

@@ -1,13 +1,14 @@
 #include "web/workbench_channel.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace fennimar {
 
-struct WorkbenchChannel::Job {
-    std::function<std::string()> work;
-    std::optional<std::string> result;
+struct WorkbenchChannel::Waiting {
+    Job work;
+    std::optional<Result<std::string>> result;
     bool done = false;
 };
 
@@ -32,13 +33,13 @@ WorkbenchChannel::Posted WorkbenchChannel::post(const std::string& client, PageA
     return Posted::accepted;
 }
 
-std::optional<std::string> WorkbenchChannel::runOnCommandThread(std::function<std::string()> job,
-                                                                std::chrono::milliseconds timeout) {
+std::optional<Result<std::string>> WorkbenchChannel::runOnCommandThread(
+    Job job, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (stopping_) {
         return std::nullopt;
     }
-    auto waiting = std::make_shared<Job>();
+    auto waiting = std::make_shared<Waiting>();
     waiting->work = std::move(job);
     jobs_.push_back(waiting);
     commandWakes_.notify_all();
@@ -53,18 +54,20 @@ std::optional<std::string> WorkbenchChannel::runOnCommandThread(std::function<st
 
 void WorkbenchChannel::runJobsLocked(std::unique_lock<std::mutex>& lock) {
     while (!jobs_.empty()) {
-        const std::shared_ptr<Job> job = jobs_.front();
+        const std::shared_ptr<Waiting> job = jobs_.front();
         jobs_.pop_front();
         if (!job->work) {
             continue;
         }
-        const std::function<std::string()> work = std::move(job->work);
+        const Job work = std::move(job->work);
         lock.unlock();
-        std::optional<std::string> result;
+        std::optional<Result<std::string>> result;
         try {
-            result = work();
+            result.emplace(work());
+        } catch (const std::exception& error) {
+            result.emplace(Failure{error.what()});
         } catch (...) {
-            result.reset();
+            result.emplace(Failure{"The work failed."});
         }
         lock.lock();
         job->result = std::move(result);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "editor/progress_runs.h"
+#include "result/result.h"
 #include "web/page_action.h"
 
 namespace fennimar {
@@ -43,10 +44,13 @@ class WorkbenchChannel {
     // An action of a page; only the driving page's reach the command thread. takeOver makes the
     // page the driver.
     Posted post(const std::string& client, PageAction action);
-    // Runs a job on the command thread and gives its result; nothing when the command thread
-    // did not come to it in time, or the workbench is stopping.
-    std::optional<std::string> runOnCommandThread(std::function<std::string()> job,
-                                                  std::chrono::milliseconds timeout);
+    // A job's text (a download's), or why it could not make it.
+    using Job = std::function<Result<std::string>()>;
+    // Runs a job on the command thread and gives its result (a job that throws fails with what
+    // it threw); nothing when the command thread did not come to it in time, or the workbench is
+    // stopping.
+    std::optional<Result<std::string>> runOnCommandThread(Job job,
+                                                          std::chrono::milliseconds timeout);
 
     // A page's stream opens or closes. The first page drives, and so does a page that comes
     // while the driving page has no stream open; when the driving page's last stream closes,
@@ -104,7 +108,7 @@ class WorkbenchChannel {
     void end();
 
   private:
-    struct Job;
+    struct Waiting;
 
     void runJobsLocked(std::unique_lock<std::mutex>& lock);
     [[nodiscard]] std::string stateFor(const std::string& client) const;
@@ -114,7 +118,7 @@ class WorkbenchChannel {
     std::condition_variable streamsWake_;
 
     std::deque<PageAction> actions_;
-    std::deque<std::shared_ptr<Job>> jobs_;
+    std::deque<std::shared_ptr<Waiting>> jobs_;
     bool stopping_ = false;
     bool ended_ = false;
 

@@ -77,7 +77,7 @@ struct WorkbenchServer::Impl {
     void route();
     void serveStream(const httplib::Request& request, httplib::Response& response);
     void serveAction(const httplib::Request& request, httplib::Response& response);
-    void serveDownload(httplib::Response& response, const std::function<std::string()>& make,
+    void serveDownload(httplib::Response& response, const WorkbenchChannel::Job& make,
                        const std::string& name, const char* type);
 
     WorkbenchChannel& channel;
@@ -258,19 +258,19 @@ void WorkbenchServer::Impl::serveAction(const httplib::Request& request,
 }
 
 void WorkbenchServer::Impl::serveDownload(httplib::Response& response,
-                                          const std::function<std::string()>& make,
+                                          const WorkbenchChannel::Job& make,
                                           const std::string& name, const char* type) {
-    const std::optional<std::string> text = channel.runOnCommandThread(make, kDownloadWait);
+    const std::optional<Result<std::string>> text = channel.runOnCommandThread(make, kDownloadWait);
     if (!text) {
         answer(response, 503, "The workbench is busy or stopping; try again.");
         return;
     }
-    if (text->empty()) {
-        answer(response, 500, "The drawing could not be written.");
+    if (!*text) {
+        answer(response, 500, text->error());
         return;
     }
     response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-    response.set_content(*text, type);
+    response.set_content(**text, type);
 }
 
 WorkbenchServer::WorkbenchServer(WorkbenchChannel& channel, SceneStore& scene,
@@ -281,9 +281,9 @@ WorkbenchServer::~WorkbenchServer() {
     stop();
 }
 
-std::string WorkbenchServer::start(int port) {
+Result<void> WorkbenchServer::start(int port) {
     if (port < 0 || port > 65535) {
-        return "the port must be from 0 to 65535.";
+        return Failure{"the port must be from 0 to 65535."};
     }
     if (port == 0) {
         port_ = impl_->server.bind_to_any_port(kLoopback);
@@ -291,7 +291,8 @@ std::string WorkbenchServer::start(int port) {
         port_ = impl_->server.bind_to_port(kLoopback, port) ? port : -1;
     }
     if (port_ <= 0) {
-        return "cannot listen on 127.0.0.1:" + std::to_string(port) + " (is the port in use?).";
+        return Failure{"cannot listen on 127.0.0.1:" + std::to_string(port) +
+                       " (is the port in use?)."};
     }
     impl_->guard.emplace(impl_->token, port_);
     impl_->route();

@@ -22,17 +22,20 @@
 #include <string>
 #include <thread>
 
+#include "result/result.h"
+#include "web/workbench_channel.h"
+
 namespace fennimar {
 
 class SceneStore;
-class WorkbenchChannel;
 
-// What the downloads give: the file names offered and the texts, made on the command thread.
+// What the downloads give: the file names offered and the texts, made on the command thread (or
+// why they could not be).
 struct WorkbenchDownloads {
     std::string dxfName;
     std::string svgName;
-    std::function<std::string()> dxf;
-    std::function<std::string()> svg;
+    WorkbenchChannel::Job dxf;
+    WorkbenchChannel::Job svg;
 };
 
 class WorkbenchServer {
@@ -47,8 +50,8 @@ class WorkbenchServer {
     WorkbenchServer& operator=(WorkbenchServer&&) = delete;
 
     // Binds 127.0.0.1 at the port (0: one the system chooses) and starts serving on threads of
-    // its own. Empty on success, else why not.
-    [[nodiscard]] std::string start(int port);
+    // its own; refused with why not.
+    [[nodiscard]] Result<void> start(int port);
     // Ends every stream and stops serving (also done on destruction).
     void stop();
 

@@ -1,6 +1,7 @@
 #include "web/workbench_channel.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -196,14 +197,33 @@ TEST(WorkbenchChannel, KeepsOnlyTheNewestLinesAndSaysWhereTheyStart) {
     EXPECT_EQ(early.lines, news.transcript->lines);
 }
 
+// A job's outcome as a page's request sees it.
+std::string outcome(const std::optional<Result<std::string>>& result) {
+    if (!result) {
+        return "not run";
+    }
+    return *result ? **result : "failed: " + result->error();
+}
+
 TEST(WorkbenchChannel, JobsRunOnTheCommandThreadWhileItWaits) {
     WorkbenchChannel channel;
     const std::thread::id commandThread = std::this_thread::get_id();
     std::thread page([&] {
-        const std::optional<std::string> result = channel.runOnCommandThread(
-            [&] { return std::this_thread::get_id() == commandThread ? "here" : "elsewhere"; },
-            10s);
-        EXPECT_EQ(result, "here");
+        EXPECT_EQ(outcome(channel.runOnCommandThread(
+                      [&]() -> Result<std::string> {
+                          return std::string(
+                              std::this_thread::get_id() == commandThread ? "here" : "elsewhere");
+                      },
+                      10s)),
+                  "here");
+        // A job that cannot make its text says why; one that throws fails with what it threw.
+        EXPECT_EQ(outcome(channel.runOnCommandThread(
+                      []() -> Result<std::string> { return Failure{"no room"}; }, 10s)),
+                  "failed: no room");
+        EXPECT_EQ(
+            outcome(channel.runOnCommandThread(
+                []() -> Result<std::string> { throw std::runtime_error("out of memory"); }, 10s)),
+            "failed: out of memory");
         channel.connect("page");
         channel.post("page", lineAction("done"));
     });
@@ -221,7 +241,9 @@ TEST(WorkbenchChannel, StoppingEndsTheWaitsAndRefusesWork) {
     stopper.join();
     channel.connect("page");
     EXPECT_EQ(channel.post("page", lineAction("Sag")), WorkbenchChannel::Posted::stopped);
-    EXPECT_EQ(channel.runOnCommandThread([] { return std::string("x"); }, 1s), std::nullopt);
+    EXPECT_EQ(outcome(channel.runOnCommandThread(
+                  []() -> Result<std::string> { return std::string("x"); }, 1s)),
+              "not run");
 }
 
 }  // namespace

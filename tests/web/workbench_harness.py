@@ -70,8 +70,8 @@ class Workbench:
             _, self.stderr = self.process.communicate()
         return self.process.returncode
 
-    def request(self, method, path, body=None, headers=None, cookie=True, host=None):
-        """One plain HTTP request to this machine's server: (status, body text)."""
+    def response(self, method, path, body=None, headers=None, cookie=True, host=None):
+        """One plain HTTP request to this machine's server: (status, headers, body text)."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
         sent = {"Host": host or "127.0.0.1:%d" % self.port}
         if cookie:
@@ -81,7 +81,12 @@ class Workbench:
         response = connection.getresponse()
         text = response.read().decode("utf-8", "replace")
         connection.close()
-        return response.status, text
+        return response.status, response.headers, text
+
+    def request(self, method, path, body=None, headers=None, cookie=True, host=None):
+        """The same, as (status, body text)."""
+        status, _, text = self.response(method, path, body, headers, cookie, host)
+        return status, text
 
     def scene(self):
         status, text = self.request("GET", "/api/scene?since=0")

@@ -35,6 +35,7 @@ class Safety(unittest.TestCase):
                 # what, method, path, body, headers, with the cookie, Host, status
                 ("no token", "POST", path, sag, {}, False, own, 403),
                 ("no token, page", "GET", "/", None, {}, False, own, 403),
+                ("no token, download", "GET", "/api/drawing.dxf", None, {}, False, own, 403),
                 ("wrong token", "POST", path, sag, {"Cookie": "fennimar_token=" + "0" * 64}, False, own, 403),
                 ("wrong token in the address", "GET", "/?token=" + "1" * 64, None, {}, False, own, 403),
                 ("foreign Host", "POST", path, sag, {}, True, "fennimar.example:%d" % workbench.port, 403),
@@ -69,6 +70,25 @@ class Safety(unittest.TestCase):
                                      {"Origin": "http://" + own})
             self.assertEqual(status, 200)
             stream.wait(lambda s: s.state["dialog"] is not None, message="the dialog")
+            stream.close()
+
+    def test_the_downloads_are_the_drawing_and_its_picture_as_they_are_now(self):
+        with harness.Workbench(harness.fresh_folder("downloads")) as workbench:
+            stream = harness.Stream(workbench, CLIENT)
+            stream.wait_prompt("Command:")
+            with open(workbench.drawing, encoding="utf-8") as opened:
+                drawing = opened.read()
+            for path, name, starts in [("/api/drawing.dxf", "demo.dxf", "  0\nSECTION"),
+                                       ("/api/drawing.svg", "demo.svg", "<?xml")]:
+                with self.subTest(path):
+                    status, headers, body = workbench.response("GET", path)
+                    self.assertEqual(status, 200, body)
+                    self.assertEqual(headers["Content-Disposition"],
+                                     'attachment; filename="%s"' % name)
+                    self.assertTrue(body.startswith(starts), body[:40])
+            # The opened drawing written again: every pole's line is in it.
+            _, _, written = workbench.response("GET", "/api/drawing.dxf")
+            self.assertEqual(written.count("\nLINE\n"), drawing.count("\nLINE\n"))
             stream.close()
 
     def test_the_printed_address_sets_the_cookie_and_leaves_the_token_out_of_the_address(self):
