@@ -1,7 +1,7 @@
 #include "program/workbench_run.h"
 
 #include <pthread.h>
-#include <signal.h>
+#include <csignal>
 
 #include <atomic>
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
@@ -130,14 +131,15 @@ std::size_t fingerprintOf(const EntityScene& scene) {
             }
         }
     }
-    for (const auto& [colour, position] : scene.dots) {
+    for (const EntityScene::Dot& dot : scene.dots) {
         bytes += 'd';
-        addColour(bytes, colour);
-        addPoint(bytes, position);
+        addColour(bytes, dot.colour);
+        addPoint(bytes, dot.position);
     }
-    for (const auto& [colour, text] : scene.texts) {
+    for (const EntityScene::Text& shown : scene.texts) {
+        const PrimitiveText* text = shown.text;
         bytes += 't';
-        addColour(bytes, colour);
+        addColour(bytes, shown.colour);
         addPoint(bytes, text->baselineStart);
         addBytes(bytes, &text->height, sizeof text->height);
         addBytes(bytes, &text->length, sizeof text->length);
@@ -174,28 +176,31 @@ double finiteOr(double value, double otherwise) {
 
 std::string entityJson(std::uint64_t handle, const EntityScene& scene) {
     json paths = json::array();
-    for (const EntityScene::Chain& path : scene.paths) {
-        paths.push_back(
-            json::array({hexColour(path.colour), path.closed, pointsJson(path.points)}));
-    }
+    std::transform(
+        scene.paths.begin(), scene.paths.end(), std::back_inserter(paths),
+        [](const EntityScene::Chain& path) {
+            return json::array({hexColour(path.colour), path.closed, pointsJson(path.points)});
+        });
     json chords = json::array();
-    for (const EntityScene::Chain& chain : scene.chords) {
-        chords.push_back(json::array({hexColour(chain.colour), pointsJson(chain.points)}));
-    }
+    std::transform(scene.chords.begin(), scene.chords.end(), std::back_inserter(chords),
+                   [](const EntityScene::Chain& chain) {
+                       return json::array({hexColour(chain.colour), pointsJson(chain.points)});
+                   });
     json dots = json::array();
-    for (const auto& [colour, position] : scene.dots) {
-        if (isFinite(position)) {
-            dots.push_back(json::array({hexColour(colour), position.x, position.y}));
+    for (const EntityScene::Dot& dot : scene.dots) {
+        if (isFinite(dot.position)) {
+            dots.push_back(json::array({hexColour(dot.colour), dot.position.x, dot.position.y}));
         }
     }
     json texts = json::array();
-    for (const auto& [colour, text] : scene.texts) {
+    for (const EntityScene::Text& shown : scene.texts) {
+        const PrimitiveText* text = shown.text;
         if (!isFinite(text->baselineStart) || !(text->height > 0.0) ||
             !std::isfinite(text->height)) {
             continue;
         }
-        texts.push_back(json::array({hexColour(colour), text->characters, text->baselineStart.x,
-                                     text->baselineStart.y, text->height,
+        texts.push_back(json::array({hexColour(shown.colour), text->characters,
+                                     text->baselineStart.x, text->baselineStart.y, text->height,
                                      finiteOr(text->length, 0.0), finiteOr(text->rotation, 0.0)}));
     }
     const json entity = {{"h", handleText(handle)}, {"p", std::move(paths)},
@@ -239,7 +244,7 @@ std::uint64_t SceneStore::update(const DrawingDatabase& drawing) {
     const std::lock_guard lock(mutex_);
     const std::unordered_set<std::uint64_t> present(order.begin(), order.end());
     const bool anyRemoved = std::any_of(order_.begin(), order_.end(), [&](std::uint64_t handle) {
-        return present.count(handle) == 0;
+        return !present.contains(handle);
     });
     if (changes.empty() && !anyRemoved) {
         order_ = std::move(order);
@@ -247,7 +252,7 @@ std::uint64_t SceneStore::update(const DrawingDatabase& drawing) {
     }
     ++version_;
     for (const std::uint64_t handle : order_) {
-        if (present.count(handle) == 0) {
+        if (!present.contains(handle)) {
             entries_.erase(handle);
             removed_[handle] = version_;
         }

@@ -42,11 +42,10 @@ TEST(SceneStore, GivesEveryEntityOnceWithExactCoordinatesThenOnlyWhatChanged) {
     EXPECT_TRUE(changes(store, first)["entities"].empty());
 
     // A colour changed and an entity added: only those two come.
-    AcDbEntity* entity = nullptr;
-    ASSERT_EQ(drawing.open(reinterpret_cast<AcDbObject*&>(entity), cable, AcDb::kForWrite),
-              Acad::eOk);
-    entity->setColorIndex(1);
-    entity->close();
+    AcDbObject* cableObject = nullptr;
+    ASSERT_EQ(drawing.open(cableObject, cable, AcDb::kForWrite), Acad::eOk);
+    dynamic_cast<AcDbEntity&>(*cableObject).setColorIndex(1);
+    cableObject->close();
     addPolyline(drawing, {{5.0, 5.0}, {6.0, 6.0}});
     const std::uint64_t second = store.update(drawing);
     EXPECT_GT(second, first);
@@ -56,10 +55,9 @@ TEST(SceneStore, GivesEveryEntityOnceWithExactCoordinatesThenOnlyWhatChanged) {
     EXPECT_EQ(later["entities"][1]["p"][0][2][0], 5.0);
 
     // An erased entity is named among the removed ones.
-    ASSERT_EQ(drawing.open(reinterpret_cast<AcDbObject*&>(entity), cable, AcDb::kForWrite),
-              Acad::eOk);
-    entity->erase();
-    entity->close();
+    ASSERT_EQ(drawing.open(cableObject, cable, AcDb::kForWrite), Acad::eOk);
+    cableObject->erase();
+    cableObject->close();
     const std::uint64_t third = store.update(drawing);
     const json removed = changes(store, second);
     EXPECT_TRUE(removed["entities"].empty());
