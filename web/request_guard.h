@@ -39,7 +39,6 @@ class RequestGuard {
     [[nodiscard]] GuardVerdict check(const RequestFacts& request) const;
     // The Set-Cookie value that carries the token from then on.
     [[nodiscard]] std::string cookie() const;
-    [[nodiscard]] int port() const { return port_; }
 
   private:
     [[nodiscard]] bool isOwnHost(std::string_view host) const;

@@ -265,11 +265,6 @@ std::uint64_t SceneStore::update(const DrawingDatabase& drawing) {
     return version_;
 }
 
-std::uint64_t SceneStore::version() const {
-    const std::lock_guard lock(mutex_);
-    return version_;
-}
-
 std::string SceneStore::changesSince(std::uint64_t since) const {
     const std::lock_guard lock(mutex_);
     std::string out = R"({"version":)" + std::to_string(version_) + R"(,"entities":[)";

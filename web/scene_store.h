@@ -37,7 +37,6 @@ class SceneStore {
     // when nothing changed). On the command thread only.
     std::uint64_t update(const DrawingDatabase& drawing);
 
-    [[nodiscard]] std::uint64_t version() const;
     // What changed after `since` (0: everything), as JSON.
     [[nodiscard]] std::string changesSince(std::uint64_t since) const;
 

@@ -55,7 +55,6 @@ class WorkbenchServer {
     // Ends every stream and stops serving (also done on destruction).
     void stop();
 
-    [[nodiscard]] int port() const { return port_; }
     // The address to open, with the token.
     [[nodiscard]] std::string address() const;
 
