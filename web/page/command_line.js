@@ -79,6 +79,7 @@ export class CommandLine {
   show(state, enabled) {
     this.prompt.textContent = state.prompt;
     this.prompt.dataset.request = state.request.kind;
+    // The page drives and the command line asks for a command: F1 is HELP, the buttons work.
     this.atCommand = enabled && state.request.kind === 'command' && !state.dialog && !state.popup;
     this.input.disabled = !enabled || state.request.kind === 'none' || state.dialog !== null || state.popup !== null;
     if (!this.input.disabled && document.activeElement !== this.input && !state.dialog) this.input.focus();

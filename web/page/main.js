@@ -62,10 +62,9 @@ function show(next) {
   byId('drawing-name').textContent = state.drawing.split('/').pop();
   byId('drawing-name').title = state.drawing;
   byId('watching').hidden = state.driving;
-  const atCommand = state.driving && state.request.kind === 'command' && !state.dialog && !state.popup;
-  for (const button of document.querySelectorAll('[data-line]')) button.disabled = !atCommand;
-  view.setRequest(state.request, state.highlight, state.scales, state.pickBox);
   commandLine.show(state, state.driving);
+  for (const button of document.querySelectorAll('[data-line]')) button.disabled = !commandLine.atCommand;
+  view.setRequest(state.request, state.highlight, state.scales, state.pickBox);
   dialog.show(state.driving ? state.dialog : null, state.driving ? state.popup : null);
 }
 
