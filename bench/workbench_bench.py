@@ -12,6 +12,7 @@ Usage: bench/workbench_bench.py [BUILD_DIR] [--cables N]   (default build/releas
 
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -57,7 +58,13 @@ def main():
     import workbench_harness as harness
     bin_dir = os.path.join(arguments.build, "bin")
     folder = tempfile.mkdtemp(prefix="fennimar-workbench-bench-")
+    try:
+        measure(arguments, harness, bin_dir, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
+
+def measure(arguments, harness, bin_dir, folder):
     # The drawing of many cables, made by the program as a user makes it.
     big = os.path.join(folder, "big.dxf")
     subprocess.run([harness.program(), "--script", make_line(bin_dir, arguments.cables, folder),
