@@ -34,28 +34,36 @@ CommandInput::Request CommandInput::takeRequest() {
     return request;
 }
 
-std::optional<InputLine> CommandInput::readLine(std::string_view prompt) {
+std::optional<InputLine> CommandInput::read(std::string_view prompt, InputRequest request) {
     if (source_ == nullptr) {
         return std::nullopt;
     }
+    asking_ = std::move(request);
     std::optional<InputLine> line = source_->readLine(prompt);
+    asking_ = InputRequest{};
     if (line) {
         lastPosition_ = {line->origin, line->lineNumber};
     }
     return line;
 }
 
-std::optional<InputLine> CommandInput::readRequestLine(std::string_view prompt) {
-    std::optional<InputLine> line = readLine(prompt);
+std::optional<InputLine> CommandInput::readLine(std::string_view prompt) {
+    return read(prompt, InputRequest{RequestKind::command, std::nullopt, {}});
+}
+
+std::optional<InputLine> CommandInput::readRequestLine(std::string_view prompt,
+                                                       InputRequest request) {
+    std::optional<InputLine> line = read(prompt, std::move(request));
     if (!line) {
         endedInsideRequest_ = lastPosition_;
     }
     return line;
 }
 
-int CommandInput::ask(std::string_view prompt, const LineReader& readAnswer) {
+int CommandInput::ask(std::string_view prompt, const InputRequest& asking,
+                      const LineReader& readAnswer) {
     while (true) {
-        const std::optional<InputLine> line = readRequestLine(prompt);
+        const std::optional<InputLine> line = readRequestLine(prompt, asking);
         if (!line) {
             transcript_.write(prompt);
             return RTCAN;
@@ -66,7 +74,7 @@ int CommandInput::ask(std::string_view prompt, const LineReader& readAnswer) {
             return RTCAN;
         }
         transcript_.promptAndAnswer(prompt, text);
-        const Answer answer = readAnswer(text);
+        const Answer answer = readAnswer(text, *line);
         if (answer.status) {
             return *answer.status;
         }
@@ -74,12 +82,15 @@ int CommandInput::ask(std::string_view prompt, const LineReader& readAnswer) {
     }
 }
 
-int CommandInput::getPoint(const AcGePoint3d* /*basePoint*/, std::string_view prompt,
+int CommandInput::getPoint(const AcGePoint3d* basePoint, std::string_view prompt,
                            AcGePoint3d& result) {
     // The base point only draws a rubber band on a screen; "@" input is relative to LASTPOINT,
     // which the previous pick has set.
     const Request request = takeRequest();
-    return ask(prompt, [&](std::string_view text) -> Answer {
+    const InputRequest asking{RequestKind::point,
+                              basePoint == nullptr ? std::nullopt : std::optional(*basePoint),
+                              request.keywords.keywords()};
+    return ask(prompt, asking, [&](std::string_view text, const InputLine& /*line*/) -> Answer {
         const PointInput input = parsePointInput(text, lastPoint_, request.keywords);
         switch (input.kind) {
             case PointInputKind::point:
@@ -107,7 +118,7 @@ int CommandInput::getReal(std::string_view prompt, double& result) {
     const std::string invalid = request.keywords.empty()
                                     ? "\nRequires numeric value."
                                     : "\nRequires numeric value or option keyword.";
-    return ask(prompt, [&](std::string_view text) -> Answer {
+    return ask(prompt, {}, [&](std::string_view text, const InputLine& /*line*/) -> Answer {
         if (text.empty()) {
             if ((request.controlBits & RSG_NONULL) == 0) {
                 return {RTNONE, {}};
@@ -135,7 +146,7 @@ int CommandInput::getReal(std::string_view prompt, double& result) {
 int CommandInput::getString(bool allowBlanks, std::string_view prompt, std::size_t maxLength,
                             std::string& result) {
     takeRequest();
-    return ask(prompt, [&](std::string_view text) -> Answer {
+    return ask(prompt, {}, [&](std::string_view text, const InputLine& /*line*/) -> Answer {
         if (!allowBlanks) {
             text = text.substr(0, text.find_first_of(" \t"));
         }
@@ -152,12 +163,16 @@ int CommandInput::entSel(std::string_view prompt, const DrawingDatabase& drawing
                          double pickBoxHalfSize, AcDbObjectId& entity, AcGePoint3d& pickedPoint) {
     const Request request = takeRequest();
     const double halfSize = std::max(pickBoxHalfSize, 0.0);
-    return ask(prompt, [&](std::string_view text) -> Answer {
+    const InputRequest asking{RequestKind::entity, std::nullopt, request.keywords.keywords()};
+    return ask(prompt, asking, [&](std::string_view text, const InputLine& line) -> Answer {
         const PointInput input = parsePointInput(text, lastPoint_, request.keywords);
         switch (input.kind) {
             case PointInputKind::point: {
                 lastPoint_ = input.point;
-                const AcDbObjectId hit = pickEntity(drawing, input.point.convert2d(), halfSize);
+                // A click selects within the screen's pick box, a typed point within the host's.
+                const double box =
+                    line.pickBoxHalfSize ? std::max(*line.pickBoxHalfSize, 0.0) : halfSize;
+                const AcDbObjectId hit = pickEntity(drawing, input.point.convert2d(), box);
                 if (hit.isNull()) {
                     return {std::nullopt, "\nNothing found."};
                 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/input_request.h"
 #include "editor/keyword_list.h"
 #include "editor/line_source.h"
 #include "editor/transcript.h"
@@ -80,7 +81,10 @@ class CommandInput {
     std::optional<InputLine> readLine(std::string_view prompt);
     // One line for a request of a command (a dialog, for instance): the end of the input here is
     // marked as having ended inside the request.
-    std::optional<InputLine> readRequestLine(std::string_view prompt);
+    std::optional<InputLine> readRequestLine(std::string_view prompt,
+                                             InputRequest request = InputRequest{});
+    // What the line being read now answers (a source may ask while it reads).
+    [[nodiscard]] const InputRequest& request() const { return asking_; }
 
     // Set when the input ended while a request was asking, until cleared.
     [[nodiscard]] const std::optional<InputEnd>& endedInsideRequest() const {
@@ -97,6 +101,7 @@ class CommandInput {
     };
     // The pending initGet, consumed by the request that starts now.
     Request takeRequest();
+    std::optional<InputLine> read(std::string_view prompt, InputRequest request);
 
     // How a request reads one line that is neither a cancel nor the end of the input: the
     // result that ends the request, or the message after which it asks again.
@@ -104,13 +109,16 @@ class CommandInput {
         std::optional<int> status;
         std::string message;
     };
-    using LineReader = std::function<Answer(std::string_view text)>;
-    // The request loop that every request runs (see the top of this file).
-    int ask(std::string_view prompt, const LineReader& readAnswer);
+    // The line's text without blanks at either end, and the line as read (a click's pick box).
+    using LineReader = std::function<Answer(std::string_view text, const InputLine& line)>;
+    // The request loop that every request runs (see the top of this file); `asking` tells the
+    // source what the request asks.
+    int ask(std::string_view prompt, const InputRequest& asking, const LineReader& readAnswer);
 
     Transcript& transcript_;
     LineSource* source_ = nullptr;
     std::optional<Request> pending_;
+    InputRequest asking_;
     std::string lastKeyword_;
     AcGePoint3d lastPoint_;
     std::optional<InputEnd> endedInsideRequest_;

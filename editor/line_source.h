@@ -13,6 +13,9 @@ struct InputLine {
     bool cancel = false;  // the user cancelled (Esc or Ctrl-C; "^C" in a script)
     std::string origin;   // the script's file name, or "terminal"
     int lineNumber = 0;   // line of the script (0 for a terminal)
+    // A point clicked on a screen selects within the screen's pick box, given here in drawing
+    // units; nothing for typed lines, which select within the host's pick box.
+    std::optional<double> pickBoxHalfSize;
 };
 
 class LineSource {

@@ -44,6 +44,11 @@ constexpr const char* kFooter =
     "profile of a field survey into a new drawing: the ground, the poles and their attachment\n"
     "points, ready for Sag. See the README for the survey's columns.\n"
     "\n"
+    "\"fennimar serve [DRAWING] [--output FILE] [--port N]\" starts the workbench instead: the\n"
+    "same command line, the dialog and the drawing in a browser, where points are picked by\n"
+    "clicking. It prints the address to open (with its secret token) and runs until QUIT on the\n"
+    "page or Ctrl-C, which writes unsaved changes to a recovery file beside the drawing.\n"
+    "\n"
     "Exit status: 0 when the run ended normally and the drawing was saved (or QUIT was told\n"
     "not to save it); 1 when it did not: a script line refused, a script that ends while a\n"
     "command still asks for input, a file that cannot be read or written, a module that\n"
@@ -81,6 +86,30 @@ std::optional<std::string> sameFileAsAnother(const ProgramOptions& options) {
     return std::nullopt;
 }
 
+// The files a run opens and writes, as given, for the program and for its serve mode alike.
+struct FileOptions {
+    std::string drawing;
+    std::string output;
+    std::string svg;
+    std::string transcript;
+    std::string module;
+};
+
+void addFileOptions(CLI::App& app, FileOptions& files) {
+    app.add_option("DRAWING", files.drawing, "The drawing (a DXF file) to open or create");
+    app.add_option("-o,--output", files.output, "Save the drawing to FILE instead of DRAWING")
+        ->type_name("FILE");
+    app.add_option("--svg", files.svg,
+                   "Also write a picture of the drawing (SVG) to FILE at the end")
+        ->type_name("FILE");
+    app.add_option("--transcript", files.transcript,
+                   "Also write the whole transcript, every line, to FILE as the run goes")
+        ->type_name("FILE");
+    app.add_option("--module", files.module,
+                   "Load this module instead of the one beside the program (for developers)")
+        ->type_name("PATH");
+}
+
 }  // namespace
 
 std::string programVersion() {
@@ -93,34 +122,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     app.get_formatter()->column_width(22);
 
     ProgramOptions options;
-    std::string drawing;
     std::string script;
-    std::string output;
-    std::string svg;
-    std::string module;
-    app.add_option("DRAWING", drawing, "The drawing (a DXF file) to open or create");
+    FileOptions files;
     app.add_option("--script", script, "Run the script FILE (\"-\": standard input) and exit")
         ->type_name("FILE");
-    app.add_option("-o,--output", output, "Save the drawing to FILE instead of DRAWING")
-        ->type_name("FILE");
-    app.add_option("--svg", svg, "Also write a picture of the drawing (SVG) to FILE at the end")
-        ->type_name("FILE");
-    std::string transcript;
     app.add_flag("--fold-progress", options.foldProgress,
                  "With --script: each run of progress lines as one status line");
-    app.add_option("--transcript", transcript,
-                   "Also write the whole transcript, every line, to FILE as the run goes")
-        ->type_name("FILE");
-    app.add_option("--module", module,
-                   "Load this module instead of the one beside the program (for developers)")
-        ->type_name("PATH");
+    addFileOptions(app, files);
     app.set_version_flag("--version", "fennimar " + programVersion());
 
     std::string survey;
     CLI::App* profile =
         app.add_subcommand("profile", "Draw the profile of a field survey into a new drawing");
     profile->add_option("SURVEY", survey, "The survey (comma-separated values)")->required();
-    profile->add_option("-o,--output", output, "The new drawing (a DXF file)")
+    profile->add_option("-o,--output", files.output, "The new drawing (a DXF file)")
         ->type_name("FILE")
         ->required();
     profile->add_option("--x-scale", options.xScale, "Feet per drawing unit across (default 200)")
@@ -129,8 +144,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     profile->add_option("--y-scale", options.yScale, "Feet per drawing unit up (default 20)")
         ->type_name("FT")
         ->check(CLI::Range(1, 1000000));
-    profile->add_option("--svg", svg, "Also write a picture of the profile (SVG) to FILE")
+    profile->add_option("--svg", files.svg, "Also write a picture of the profile (SVG) to FILE")
         ->type_name("FILE");
+
+    CLI::App* serve = app.add_subcommand(
+        "serve", "Start the workbench: the command line, the dialog and the drawing in a browser");
+    serve
+        ->add_option("--port", options.port,
+                     "Listen on this port of 127.0.0.1 (default: any free one)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 65535));
+    addFileOptions(*serve, files);
 
     std::vector<const char*> argv{"fennimar"};
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(argv),
@@ -156,8 +180,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
     const auto set = [](const std::string& value) { return !value.empty(); };
     if (profile->parsed()) {
-        if (set(drawing) || app.count("--script") > 0 || set(module) || options.foldProgress ||
-            set(transcript)) {
+        if (set(files.drawing) || app.count("--script") > 0 || set(files.module) ||
+            options.foldProgress || set(files.transcript)) {
             parsed.standardError =
                 "fennimar: profile draws a new drawing from its survey; it takes no DRAWING, "
                 "--script, --fold-progress, --transcript or --module.\n";
@@ -166,20 +190,26 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
         options.survey = survey;
     }
-    if (set(drawing)) {
-        options.drawing = drawing;
+    options.serve = serve->parsed();
+    if (options.serve && app.count("--script") > 0) {
+        parsed.standardError = "fennimar: serve runs the workbench; it takes no --script.\n";
+        parsed.exitCode = kExitUsage;
+        return parsed;
+    }
+    if (set(files.drawing)) {
+        options.drawing = files.drawing;
     }
     if (app.count("--script") > 0) {
         options.script = script;
     }
-    if (set(output)) {
-        options.output = output;
+    if (set(files.output)) {
+        options.output = files.output;
     }
-    if (set(svg)) {
-        options.svg = svg;
+    if (set(files.svg)) {
+        options.svg = files.svg;
     }
-    if (set(module)) {
-        options.module = module;
+    if (set(files.module)) {
+        options.module = files.module;
     }
     if (!options.saveTarget()) {
         parsed.standardError =
@@ -188,8 +218,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         parsed.exitCode = kExitUsage;
         return parsed;
     }
-    if (set(transcript)) {
-        options.transcript = transcript;
+    if (set(files.transcript)) {
+        options.transcript = files.transcript;
         if (const std::optional<std::string> other = sameFileAsAnother(options)) {
             parsed.standardError = "fennimar: --transcript names the same file as " + *other +
                                    "; give it a file of its own.\n";

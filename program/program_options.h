@@ -21,6 +21,8 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> survey;
     int xScale = 200;
     int yScale = 20;
+    bool serve = false;  // the workbench in the browser instead of the terminal
+    int port = 0;        // its port on 127.0.0.1 (0: any free one)
 
     // The file the drawing is saved to: --output, else the drawing itself.
     [[nodiscard]] std::optional<std::filesystem::path> saveTarget() const {

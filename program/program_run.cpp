@@ -16,9 +16,11 @@
 #include "editor/script_line_source.h"
 #include "framework/dialog_framework.h"
 #include "program/drawing_files.h"
+#include "program/drawing_session.h"
 #include "program/profile_run.h"
 #include "program/strict_script.h"
 #include "program/transcript_outputs.h"
+#include "program/workbench_run.h"
 #include "runtime/command_line.h"
 #include "runtime/host_context.h"
 #include "runtime/module_loader.h"
@@ -65,128 +67,6 @@ std::filesystem::path defaultModulePath() {
     }
     return program.parent_path() / kModuleFileName;
 }
-
-// Whether the drawing changed since it was opened or last saved. Every change our commands make
-// adds objects (cables, texts, records), and each new object takes the next handle.
-class ChangeTracker {
-  public:
-    explicit ChangeTracker(const DrawingDatabase& drawing) : saved_(fingerprint(drawing)) {}
-    [[nodiscard]] bool changed(const DrawingDatabase& drawing) const {
-        return fingerprint(drawing) != saved_;
-    }
-    void markSaved(const DrawingDatabase& drawing) { saved_ = fingerprint(drawing); }
-
-  private:
-    struct Fingerprint {
-        std::size_t objects = 0;
-        std::uint64_t handleSeed = 0;
-        bool operator==(const Fingerprint&) const = default;
-    };
-    static Fingerprint fingerprint(const DrawingDatabase& drawing) {
-        return {drawing.objectCount(), drawing.handleSeed().value()};
-    }
-    Fingerprint saved_;
-};
-
-std::string upperTrimmed(std::string_view text) {
-    std::string result;
-    for (const char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c)) == 0) {
-            result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-    }
-    return result;
-}
-
-// How the run ends, once a QUIT (or the end of the terminal's input) has decided it.
-enum class Ending { running, quitSaved, quitDiscarded, quitUnchanged, inputGone };
-
-// The drawing being worked on and what the host commands SAVE and QUIT do to it.
-class Session {
-  public:
-    Session(HostContext& host, std::filesystem::path target)
-        : host_(host), target_(std::move(target)), tracker_(host.drawing()) {}
-
-    [[nodiscard]] Ending ending() const { return ending_; }
-    [[nodiscard]] const std::filesystem::path& target() const { return target_; }
-    [[nodiscard]] bool changed() const { return tracker_.changed(host_.drawing()); }
-
-    // Saves the drawing, telling the transcript how it went.
-    bool save() {
-        if (const Result<void> saved = saveDrawing(host_.drawing(), target_); !saved) {
-            host_.transcript().write("\n" + saved.error());
-            return false;
-        }
-        tracker_.markSaved(host_.drawing());
-        saved_ = true;
-        host_.transcript().write("\nSaved " + target_.string() + ".");
-        return true;
-    }
-    // Whether the file holds the drawing as it is now: saved in this run, and unchanged since.
-    [[nodiscard]] bool upToDate() const { return saved_ && !changed(); }
-
-    // QUIT: ends at once when nothing changed; else asks whether to save the changes first
-    // (Yes, the default, saves; No ends without saving; Cancel goes back to the command line).
-    // True when the run should end.
-    bool quit() {
-        if (!changed()) {
-            ending_ = Ending::quitUnchanged;
-            return true;
-        }
-        const std::string prompt =
-            "\nSave changes to " + target_.string() + "? [Yes/No/Cancel] <Yes>:";
-        while (true) {
-            const std::optional<InputLine> line = host_.input().readRequestLine(prompt);
-            if (!line) {
-                host_.transcript().write(prompt);
-                ending_ = Ending::inputGone;
-                return true;
-            }
-            if (line->cancel) {
-                host_.transcript().promptAndAnswer(prompt, "*Cancel*");
-                return false;
-            }
-            host_.transcript().promptAndAnswer(prompt, line->text);
-            const std::string answer = upperTrimmed(line->text);
-            if (answer.empty() || answer == "Y" || answer == "YES") {
-                if (save()) {
-                    ending_ = Ending::quitSaved;
-                    return true;
-                }
-                return false;
-            }
-            if (answer == "N" || answer == "NO") {
-                host_.transcript().write("\nThe changes were not saved.");
-                ending_ = Ending::quitDiscarded;
-                return true;
-            }
-            if (answer == "C" || answer == "CANCEL") {
-                return false;
-            }
-            host_.transcript().write("\nInvalid option keyword.");
-        }
-    }
-
-    void addHostCommands(CommandLine& commandLine) {
-        commandLine.addHostCommand(
-            "SAVE", [this](CommandLine& /*line*/) { save(); }, "Saves the drawing.");
-        commandLine.addHostCommand(
-            "QUIT",
-            [this](CommandLine& line) {
-                if (quit()) {
-                    line.stop();
-                }
-            },
-            "Ends the program; with unsaved changes it asks first whether to save them.");
-    }
-
-  private:
-    HostContext& host_;
-    std::filesystem::path target_;
-    ChangeTracker tracker_;
-    bool saved_ = false;
-    Ending ending_ = Ending::running;
-};
 
 // Messages for standard error, kept until the transcript has ended its last line.
 using Errors = std::vector<std::string>;
@@ -311,6 +191,24 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
     return pictured && transcribed ? kExitSuccess : kExitFailure;
 }
 
+// The workbench, then the picture and the end of the transcript's outputs, as after a terminal's
+// run.
+int runServe(HostContext& host, Session& session, const ProgramOptions& options,
+             TranscriptOutputs& outputs) {
+    const Transcript::Listener toOutputs = [&outputs](std::string_view text) {
+        outputs.write(text);
+    };
+    const int served = runWorkbench(host, session, options.port, toOutputs);
+    host.transcript().setListener(toOutputs);
+    Errors errors;
+    const bool pictured = writePicture(host, options, errors);
+    const bool transcribed = finishOutputs(outputs, errors);
+    for (const std::string& error : errors) {
+        reportError(error);
+    }
+    return served == kExitSuccess && pictured && transcribed ? kExitSuccess : kExitFailure;
+}
+
 }  // namespace
 
 int runProgram(const ProgramOptions& options) {
@@ -331,7 +229,7 @@ int runProgram(const ProgramOptions& options) {
             reportError(error);
             return kExitFailure;
         }
-    } else if (!TerminalScreen::isInteractive()) {
+    } else if (!options.serve && !TerminalScreen::isInteractive()) {
         reportError(
             "standard input and output are not a terminal; give --script FILE to run a script "
             "(\"-\" reads it from standard input).");
@@ -393,7 +291,8 @@ int runProgram(const ProgramOptions& options) {
         }
         return code;
     }
-    const int code = runInteractive(host, session, options, outputs);
+    const int code = options.serve ? runServe(host, session, options, outputs)
+                                   : runInteractive(host, session, options, outputs);
     modules.unloadAll();
     return code;
 }

@@ -5,13 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-
-jobs=$(nproc)
-if ((jobs > 8)); then jobs=8; fi
+scripts/build-program.sh
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target fennimar -j "$jobs"
 
 mkdir -p out
 # The demo designs its line into a new drawing; an old one would get a second line on top.

@@ -95,16 +95,17 @@ std::optional<InputLine> TerminalLineSource::readLine(std::string_view prompt) {
             // F1 at "Command:" asks for help: on the command typed, if any.
             const std::string typed = editor_.text();
             editor_.start();
-            return InputLine{typed.empty() ? "HELP" : "HELP " + typed, false, "terminal", 0};
+            return InputLine{typed.empty() ? "HELP" : "HELP " + typed, false, "terminal", 0,
+                             std::nullopt};
         }
         switch (applyEditKey(editor_, key)) {
             case EditOutcome::Editing:
                 break;
             case EditOutcome::Accepted:
-                return InputLine{editor_.accept(), false, "terminal", 0};
+                return InputLine{editor_.accept(), false, "terminal", 0, std::nullopt};
             case EditOutcome::Cancelled:
                 editor_.start();
-                return InputLine{"", true, "terminal", 0};
+                return InputLine{"", true, "terminal", 0, std::nullopt};
             case EditOutcome::Ended:
                 return std::nullopt;
         }

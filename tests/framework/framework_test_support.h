@@ -81,7 +81,7 @@ class FixedLineSource final : public LineSource {
         if (lines_.empty()) {
             return std::nullopt;
         }
-        InputLine line{lines_.front(), lines_.front() == "^C", "test", ++lineNumber_};
+        InputLine line{lines_.front(), lines_.front() == "^C", "test", ++lineNumber_, std::nullopt};
         lines_.pop_front();
         return line;
     }

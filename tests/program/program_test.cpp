@@ -204,6 +204,22 @@ TEST_F(ProgramTest, ARunThatDoesNotEndWellSaysWhereAndWritesNothing) {
          {"no-module.so"}},
         {"nowhere to save", "Sag\nCancel\n", {"--script", "run.scr"}, 2, {"DRAWING"}},
         {"an option not known", "", {"new.dxf", "--scrip", "run.scr"}, 2, {"--help"}},
+        {"serve with a script",
+         "Sag\nCancel\n",
+         {"--script", "run.scr", "serve", "new.dxf"},
+         2,
+         {"serve runs the workbench; it takes no --script."}},
+        {"serve on a port out of range",
+         "",
+         {"serve", "new.dxf", "--port", "70000"},
+         2,
+         {"--port"}},
+        {"serve with nowhere to save", "", {"serve"}, 2, {"DRAWING"}},
+        {"serve with its transcript on the drawing",
+         "",
+         {"serve", "new.dxf", "--transcript", "new.dxf"},
+         2,
+         {"--transcript names the same file as DRAWING"}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,126 @@
+#include "program/workbench_run.h"
+
+#include <pthread.h>
+#include <csignal>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "dxf/drawing_file.h"
+#include "dxf/dxf_writer.h"
+#include "program/drawing_session.h"
+#include "program/program_options.h"
+#include "runtime/command_line.h"
+#include "runtime/host_context.h"
+#include "svg/drawing_picture.h"
+#include "web/scene_store.h"
+#include "web/workbench_channel.h"
+#include "web/workbench_face.h"
+#include "web/workbench_server.h"
+
+namespace fennimar {
+namespace {
+
+void say(const std::string& text, std::FILE* stream) {
+    std::fputs(text.c_str(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// Turns SIGINT and SIGTERM into a request to stop, taken on a thread of its own. The signals
+// are blocked from construction on, in the threads started after it too, so that no other
+// thread is interrupted by them.
+class StopOnSignal {
+  public:
+    explicit StopOnSignal(WorkbenchChannel& channel) {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        sigaddset(&signals_, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+        waiter_ = std::thread([this, &channel] {
+            int signal = 0;
+            while (sigwait(&signals_, &signal) == 0) {
+                if (signal == SIGUSR1) {
+                    return;  // the workbench ends of itself
+                }
+                signalled_ = true;
+                channel.requestStop();
+            }
+        });
+    }
+    ~StopOnSignal() {
+        pthread_kill(waiter_.native_handle(), SIGUSR1);
+        waiter_.join();
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+    StopOnSignal(StopOnSignal&&) = delete;
+    StopOnSignal& operator=(StopOnSignal&&) = delete;
+
+    [[nodiscard]] bool signalled() const { return signalled_; }
+
+  private:
+    sigset_t signals_{};
+    sigset_t previous_{};
+    std::atomic<bool> signalled_{false};
+    std::thread waiter_;
+};
+
+}  // namespace
+
+std::filesystem::path recoveryPath(const std::filesystem::path& target) {
+    return target.parent_path() /
+           (target.stem().string() + "-recovered" + target.extension().string());
+}
+
+int runWorkbench(HostContext& host, Session& session, int port, Transcript::Listener alsoTo) {
+    WorkbenchChannel channel;
+    SceneStore scene;
+    const StopOnSignal stop(channel);
+
+    {
+        // The face publishes what the pages show before the server lets the first page in.
+        WorkbenchFace face(host, channel, scene, std::move(alsoTo));
+        const std::string stem = session.target().stem().string();
+        WorkbenchDownloads downloads{
+            session.target().filename().string(), stem + ".svg",
+            [&host] { return writeDxf(host.drawing()); },
+            [&host]() -> Result<std::string> { return svgOfDrawing(host.drawing()); }};
+        WorkbenchServer server(channel, scene, std::move(downloads));
+        if (const Result<void> started = server.start(port); !started) {
+            say("fennimar: " + started.error(), stderr);
+            return kExitFailure;
+        }
+        say("Open " + server.address() + " in a browser to use the workbench.", stdout);
+
+        while (session.ending() == Ending::running && !channel.stopping()) {
+            CommandLine commandLine(host);
+            session.addHostCommands(commandLine);
+            commandLine.run();
+        }
+        face.refreshScene();
+        server.stop();
+    }
+
+    int code = kExitSuccess;
+    if (session.ending() == Ending::running && session.changed()) {
+        // Stopped from outside: nobody can be asked, so the drawing goes beside its file.
+        const std::filesystem::path recovery = recoveryPath(session.target());
+        if (const Result<void> saved = saveDrawing(host.drawing(), recovery); !saved) {
+            say("fennimar: stopped with unsaved changes, which could not be kept: " + saved.error(),
+                stderr);
+            code = kExitFailure;
+        } else {
+            say("fennimar: stopped with unsaved changes; the drawing was written to " +
+                    recovery.string() + ".",
+                stderr);
+        }
+    }
+    return code;
+}
+
+}  // namespace fennimar

@@ -1,0 +1,265 @@
+"""The workbench in a real browser: headless Chromium from Debian driving the program's page with
+real pointer events and keys, as a line designer would.
+
+Run by CTest, one test class per CTest test (see CMakeLists.txt)."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+
+import ezdxf
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import workbench_harness as harness  # noqa: E402
+from page_driver import Page  # noqa: E402
+
+# The demo line's attachment points (examples/demo.scr): the tops of the poles of
+# examples/demo-poles.dxf.
+POLES = [(0.0, 2.25), (2.3, 3.25), (3.8, 2.75), (6.1, 4.0), (7.6, 3.5), (9.1, 3.0)]
+CONTROL_SPAN = [POLES[2], POLES[3]]
+SNAP_OFFSET = 3  # pixels off a pole's top, within the pick box
+
+
+def cables(scene):
+    """The cables of the scene (polylines of many points: the demo's ground has eight), each as
+    its handle and its points."""
+    found = []
+    for entity in scene["entities"]:
+        for _colour, _closed, xy in entity["p"]:
+            if len(xy) > 40:
+                found.append((entity["h"], list(zip(xy[0::2], xy[1::2]))))
+    return found
+
+
+def cable_from(scene, start):
+    """A point on the cable that starts at `start`, half-way along its vertices."""
+    for handle, points in cables(scene):
+        if abs(points[0][0] - start[0]) < 1e-9 and abs(points[0][1] - start[1]) < 1e-9:
+            return handle, points[len(points) // 2]
+    raise AssertionError("no cable starts at %r" % (start,))
+
+
+def records(path):
+    """Every xrecord stored with the entities of model space, in their order, and the texts."""
+    doc = ezdxf.readfile(path)
+    stored, texts = [], []
+    for entity in doc.modelspace():
+        if entity.dxftype() == "TEXT":
+            texts.append((entity.dxf.text, round(entity.dxf.insert.x, 9), round(entity.dxf.insert.y, 9)))
+        if not entity.has_extension_dict:
+            continue
+        xdict = entity.get_extension_dict()
+        for name in sorted(xdict.keys()):
+            stored.append((entity.dxftype(), name, [(tag.code, tag.value) for tag in xdict[name].tags]))
+    return stored, texts
+
+
+STATUS_LINE = re.compile(r"^\[(\d+) progress lines?\] (.*)$")
+
+
+def status_lines(text):
+    """Each status line of a folded transcript as its count and latest line, with the line after
+    it."""
+    lines = text.split("\n")
+    return [(STATUS_LINE.match(line).groups(), after)
+            for line, after in zip(lines, lines[1:] + [""]) if STATUS_LINE.match(line)]
+
+
+class BrowserTest(unittest.TestCase):
+    folder_name = "browser"
+
+    def setUp(self):
+        self.folder = harness.fresh_folder(self.folder_name + "-" + self._testMethodName)
+        self.workbench = harness.Workbench(self.folder)
+        self.driver = harness.chromium()
+        self.page = Page(self.driver, self.workbench.address)
+
+    def tearDown(self):
+        harness.quit_chromium(self.driver)
+        self.workbench.stop()
+
+    def open_dialog_and_accept(self, tension="2000"):
+        page = self.page
+        page.command("Sag")
+        page.wait_dialog()
+        page.type_into("cableTension", tension)
+        page.keys(Keys.ENTER)
+        page.wait_dialog(open_=False)
+        page.wait_prompt("Pick leftmost poleline attachment point")
+
+    def pick_line(self, poles):
+        for x, y in poles:
+            self.page.wait_prompt("Pick")
+            self.page.click_point(x, y, SNAP_OFFSET, -SNAP_OFFSET)
+
+
+class DesignByClicking(BrowserTest):
+    def test_the_demo_line_designed_by_clicking_equals_the_scripted_demo(self):
+        page = self.page
+        self.open_dialog_and_accept()
+        self.pick_line(POLES)
+        page.wait_prompt("Pick next poleline attachment point")
+        page.type_line("X")
+        page.wait_prompt("Pick leftmost control span attachment point")
+        self.pick_line(CONTROL_SPAN)
+        page.wait_prompt("Command:", timeout=120)
+        self.assertEqual(len(cables(self.workbench.scene())), 5)
+
+        # Poleload and Sagtable by clicking on the first cable's curve between its ends.
+        for command in ("Poleload", "Sagtable"):
+            page.command(command)
+            page.wait_request("entity")
+            _, point = cable_from(self.workbench.scene(), POLES[0])
+            page.click_point(*point)
+            page.wait_prompt("Command:", timeout=120)
+        self.assertNotIn("Nothing found.", page.history())
+
+        # SpanData shows the tension entered, in boxes the framework made read-only: typing
+        # into one gets the framework's message and changes nothing. Esc closes it.
+        page.command("SpanData")
+        page.wait_request("entity")
+        handle, point = cable_from(self.workbench.scene(), POLES[0])
+        page.click_point(*point)
+        page.wait_dialog()
+        tension = page.box("cableTension")
+        self.assertEqual(tension.get_attribute("value"), "2000")
+        self.assertEqual(tension.get_attribute("aria-readonly"), "true")
+        tension.click()
+        tension.send_keys("5")
+        _, text = page.wait_popup()
+        self.assertEqual(text, "Maximum Tension is read-only: its value cannot be changed here.")
+        page.keys(Keys.ENTER)
+        harness.wait_until(lambda: page.popup() is None, message="the message to close")
+        self.assertEqual(page.box("cableTension").get_attribute("value"), "2000")
+        page.keys(Keys.ESCAPE)
+        page.wait_dialog(open_=False)
+        page.wait_prompt("Command:")
+
+        page.driver.find_element("id", "zoom-extents").click()
+        page.pause(0.5)
+        if os.environ.get("FENNIMAR_UPDATE_SCREENSHOT"):
+            self.driver.save_screenshot(os.path.join(harness.source_dir(), "docs", "workbench.png"))
+        self.driver.save_screenshot(os.path.join(self.folder, "workbench.png"))
+
+        page.command("SAVE")
+        page.wait_history("Saved ")
+
+        scripted = os.path.join(self.folder, "scripted.dxf")
+        shutil.copy(os.path.join(harness.source_dir(), "examples", "demo-poles.dxf"),
+                    os.path.join(self.folder, "poles.dxf"))
+        folded = subprocess.run([harness.program(), "poles.dxf", "--script",
+                                 os.path.join(harness.source_dir(), "examples", "demo.scr"),
+                                 "--output", scripted, "--fold-progress"], cwd=self.folder,
+                                check=True, stdout=subprocess.PIPE, text=True, timeout=300)
+        clicked_records, clicked_texts = records(self.workbench.drawing)
+        scripted_records, scripted_texts = records(scripted)
+        self.assertTrue(clicked_records)
+        self.assertEqual(clicked_records, scripted_records)
+        self.assertEqual(clicked_texts, scripted_texts)
+
+        # The history shows each run of the design's progress lines as one status line with its
+        # count and latest line, as a folded script run does, and the prompts after it.
+        shown = status_lines(page.history())
+        self.assertTrue(shown)
+        self.assertTrue(any(int(count) > 1 for (count, _latest), _after in shown))
+        self.assertEqual(shown, status_lines(folded.stdout))
+        self.assertNotIn("\nAttach point trial height difference", page.history())
+
+
+class Snap(BrowserTest):
+    def test_a_click_near_a_vertex_answers_the_vertex_and_with_snap_off_the_raw_point(self):
+        page = self.page
+        self.open_dialog_and_accept()
+        page.click_point(*POLES[0], SNAP_OFFSET, SNAP_OFFSET)
+        page.wait_history("attachment point: 0,2.25")
+        page.keys(Keys.F3)
+        self.assertFalse(page.script("return document.getElementById('snap-toggle').checked"))
+        page.click_point(*POLES[1], SNAP_OFFSET, SNAP_OFFSET)
+        last = page.history().rstrip().rsplit(": ", 1)[1]
+        x, y = (float(v) for v in last.split(","))
+        self.assertNotEqual((x, y), POLES[1])
+        scale = page.script("const v = document.getElementById('view');"
+                            "const a = v.toScreen(0, 0), b = v.toScreen(1, 0); return b[0] - a[0];")
+        self.assertLessEqual(abs(x - POLES[1][0]), (SNAP_OFFSET + 1) / scale)
+        self.assertLessEqual(abs(y - POLES[1][1]), (SNAP_OFFSET + 1) / scale)
+        page.type_line("")
+        page.keys(Keys.ESCAPE)
+
+
+class Dialog(BrowserTest):
+    def test_a_non_number_help_and_esc(self):
+        page = self.page
+        before = self.workbench.scene()
+        page.command("Sag")
+        page.wait_dialog()
+        page.type_into("cableTension", "abc")
+        page.keys(Keys.ENTER)
+        title, text = page.wait_popup()
+        self.assertIn("number", text)
+        page.keys(Keys.ENTER)
+        harness.wait_until(lambda: page.popup() is None, message="the message to close")
+        harness.wait_until(lambda: page.focused_member() == "cableTension", message="the focus back in the box")
+
+        # F1 on the x-scale box: its topic (context 55 of the help map).
+        page.box("xScaleFeetperInch").click()
+        page.keys(Keys.F1)
+        title, text = page.wait_popup()
+        self.assertTrue(title)
+        self.assertNotEqual(text, "No help topic.")
+        page.keys(Keys.ESCAPE)
+        harness.wait_until(lambda: page.popup() is None, message="the topic to close")
+
+        # Esc cancels the dialog and with it the command: nothing is drawn.
+        page.box("cableTension").click()
+        page.keys(Keys.ESCAPE)
+        page.wait_dialog(open_=False)
+        page.wait_prompt("Command:")
+        self.assertEqual(self.workbench.scene()["entities"], before["entities"])
+
+
+class Help(BrowserTest):
+    def test_the_button_help_and_question_typed_and_f1_give_the_hosts_help(self):
+        page = self.page
+        listing = "Commands (type one at \"Command:\", in any case):"
+        field = page.driver.find_element("id", "command-input")
+        cases = [
+            # how it is asked, what the command line shows for it, the help's first line
+            ("the HELP button", lambda: page.command("HELP"), "Command: HELP", listing),
+            ("HELP typed", lambda: field.send_keys("help" + Keys.ENTER), "Command: help", listing),
+            ("? typed", lambda: field.send_keys("?" + Keys.ENTER), "Command: ?", listing),
+            ("F1 on an empty prompt", lambda: field.send_keys(Keys.F1), "Command: HELP", listing),
+            ("F1 after a command typed", lambda: field.send_keys("Sag" + Keys.F1),
+             "Command: HELP Sag", "Sag (help file poleline)"),
+        ]
+        for how, ask, echo, first in cases:
+            with self.subTest(how):
+                page.wait_prompt("Command:")
+                before = page.history().count(echo + "\n" + first)
+                ask()
+                harness.wait_until(lambda: page.history().count(echo + "\n" + first) > before,
+                                   message="the help asked by " + how)
+        self.assertNotIn("Unknown command", page.history())
+
+
+class Reconnect(BrowserTest):
+    def test_closing_and_reopening_the_page_while_picking_carries_on(self):
+        self.open_dialog_and_accept()
+        self.pick_line(POLES[:3])
+        harness.quit_chromium(self.driver)
+
+        self.driver = harness.chromium()
+        self.page = Page(self.driver, self.workbench.address, prompt="Pick next poleline attachment point")
+        self.assertIn("attachment point(eXit): 3.8,2.75", self.page.history())
+        self.pick_line(POLES[3:])
+        self.page.type_line("X")
+        self.pick_line(CONTROL_SPAN)
+        self.page.wait_prompt("Command:", timeout=120)
+        self.assertEqual(len(cables(self.workbench.scene())), 5)
+
+
+if __name__ == "__main__":
+    unittest.main()

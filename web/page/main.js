@@ -1,0 +1,97 @@
+// The workbench page: the connection, the drawing, the command line and the dialog, wired
+// together. The page decides nothing of its own: it shows what the workbench says and sends
+// what the user does.
+import { Connection } from './connection.js';
+import { SceneModel } from './scene.js';
+import { DrawingView } from './view.js';
+import { CommandLine } from './command_line.js';
+import { DialogView } from './dialog.js';
+
+const byId = (id) => document.getElementById(id);
+
+let state = null;
+let sceneLoading = false;
+let sceneWanted = 0;
+const scene = new SceneModel();
+
+const connection = new Connection({
+  transcript: (lines) => commandLine.follow(lines),
+  state: (next) => show(next),
+  scene: ({ version }) => loadScene(version),
+  end: () => { byId('ended').hidden = false; },
+});
+
+const send = (action) => {
+  if (state && state.driving) connection.send(action);
+};
+
+const view = new DrawingView(byId('view'), byId('overlay'), byId('cursor-position'), scene);
+const commandLine = new CommandLine(
+  { history: byId('history'), prompt: byId('prompt'), input: byId('command-input') },
+  send);
+const dialog = new DialogView(
+  byId('dialog-layer'),
+  { layer: byId('popup-layer'), title: document.querySelector('#popup .popup-title'),
+    text: document.querySelector('#popup .popup-text'), ok: byId('popup-ok') },
+  { element: byId('context-menu'), whatsThis: byId('whats-this') },
+  send);
+
+view.onClick = ([x, y], pickBox) => {
+  if (state && (state.request.kind === 'point' || state.request.kind === 'entity')) {
+    send({ action: 'point', x, y, pickBox });
+  }
+};
+
+async function loadScene(version) {
+  sceneWanted = Math.max(sceneWanted, version);
+  if (sceneLoading || scene.version >= sceneWanted) return;
+  sceneLoading = true;
+  try {
+    while (scene.version < sceneWanted) {
+      if (scene.apply(await connection.scene(scene.version))) view.sceneChanged();
+    }
+  } catch (error) {
+    console.warn(error);
+  } finally {
+    sceneLoading = false;
+  }
+}
+
+function show(next) {
+  state = next;
+  byId('drawing-name').textContent = state.drawing.split('/').pop();
+  byId('drawing-name').title = state.drawing;
+  byId('watching').hidden = state.driving;
+  commandLine.show(state, state.driving);
+  for (const button of document.querySelectorAll('[data-line]')) button.disabled = !commandLine.atCommand;
+  view.setRequest(state.request, state.highlight, state.scales, state.pickBox);
+  dialog.show(state.driving ? state.dialog : null, state.driving ? state.popup : null);
+}
+
+for (const button of document.querySelectorAll('[data-line]')) {
+  button.addEventListener('click', () => send({ action: 'line', text: button.dataset.line }));
+}
+byId('zoom-extents').addEventListener('click', () => view.zoomExtents());
+byId('take-over').addEventListener('click', () => connection.send({ action: 'takeOver' }));
+const snapToggle = byId('snap-toggle');
+snapToggle.addEventListener('change', () => {
+  view.snapOn = snapToggle.checked;
+  view.redrawOverlay();
+});
+
+document.addEventListener('keydown', (event) => {
+  if (event.key === 'F3') {
+    event.preventDefault();
+    snapToggle.checked = !snapToggle.checked;
+    snapToggle.dispatchEvent(new Event('change'));
+  } else if (event.key === 'F1' && !event.defaultPrevented) {
+    // Not the browser's help: the dialog's or the command line's, or none.
+    event.preventDefault();
+    if (commandLine.atCommand) commandLine.askHelp();
+  } else if (event.key === 'Escape' && state && !state.dialog && !state.popup &&
+             document.activeElement !== commandLine.input) {
+    send({ action: 'cancel' });
+  }
+});
+
+connection.open();

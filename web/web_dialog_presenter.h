@@ -1,0 +1,27 @@
+#pragma once
+// Dialogs, messages and help on the page: the dialog is the same session of the same framework
+// as on the terminal, laid out by the page from its template (dialog_form.h); the page sends the
+// form's texts and focus with every button pressed and every help asked, and at once when the
+// user types into a read-only box, and the framework does the rest (its data exchange, its
+// message for a box that is not a number or that is read-only, its help). Messages and help
+// topics show over the page until it dismisses them.
+
+#include "framework/dialog_presenter.h"
+
+namespace fennimar {
+
+class WorkbenchFace;
+
+class WebDialogPresenter final : public DialogPresenter {
+  public:
+    explicit WebDialogPresenter(WorkbenchFace& face) : face_(face) {}
+
+    void run(DialogSession& session) override;
+    int showMessage(std::string_view text, UINT type) override;
+    void showHelp(const HelpDisplay& help) override;
+
+  private:
+    WorkbenchFace& face_;
+};
+
+}  // namespace fennimar

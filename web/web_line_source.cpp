@@ -1,0 +1,77 @@
+#include "web/web_line_source.h"
+
+#include <array>
+#include <charconv>
+
+#include "editor/entity_pick.h"
+#include "runtime/host_context.h"
+#include "web/workbench_face.h"
+
+namespace fennimar {
+namespace {
+
+constexpr std::string_view kOrigin = "browser";
+
+void appendNumber(std::string& text, double value) {
+    std::array<char, 32> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text.append(digits.data(), result.ptr);
+}
+
+InputLine typed(std::string text, bool cancel = false) {
+    return InputLine{std::move(text), cancel, std::string(kOrigin), 0, std::nullopt};
+}
+
+}  // namespace
+
+std::string pointLine(double x, double y) {
+    std::string text;
+    appendNumber(text, x);
+    text += ',';
+    appendNumber(text, y);
+    return text;
+}
+
+std::optional<InputLine> WebLineSource::readLine(std::string_view prompt) {
+    HostContext& host = face_.host();
+    const InputRequest request = host.input().request();
+    face_.ask(prompt, request);
+    while (const std::optional<PageAction> action = face_.waitForAction()) {
+        switch (action->kind) {
+            case ActionKind::line:
+                face_.askNothing();
+                return typed(action->text);
+            case ActionKind::cancel:
+                face_.askNothing();
+                return typed("", true);
+            case ActionKind::point: {
+                if (request.kind == RequestKind::point) {
+                    face_.askNothing();
+                    return typed(pointLine(action->x, action->y));
+                }
+                if (request.kind == RequestKind::entity) {
+                    // The host's selection, with the screen's pick box: the entity shown is the
+                    // one the command gets.
+                    const AcDbObjectId hit =
+                        pickEntity(host.drawing(), {action->x, action->y}, action->pickBoxHalfSize);
+                    face_.setHighlight(hit.isNull()
+                                           ? std::nullopt
+                                           : std::optional(host.drawing().handleOf(hit).value()));
+                    face_.askNothing();
+                    InputLine line = typed(pointLine(action->x, action->y));
+                    line.pickBoxHalfSize = action->pickBoxHalfSize;
+                    return line;
+                }
+                break;
+            }
+            case ActionKind::dialog:
+            case ActionKind::dismiss:
+            case ActionKind::takeOver:
+                break;
+        }
+    }
+    face_.askNothing();
+    return std::nullopt;
+}
+
+}  // namespace fennimar
