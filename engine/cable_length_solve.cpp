@@ -13,7 +13,8 @@
 namespace {
 
 constexpr double kFirstTensionStep = 100.0;  // lb; a tenth of it is the first pass's step
-constexpr double kStepShrink = 0.1;
+// Each pass, and each walk that would reach a tension of 0, multiplies the step by this.
+constexpr double kFinerStepFactor = 0.1;
 constexpr double kStepGrowth = 2.0;
 // A grown step lowers the tension by at most this fraction of it.
 constexpr double kLargestStepOfTension = 0.25;
@@ -89,7 +90,7 @@ void CatenarySpan::searchTensionDownFrom(double target, double tension) {
     tensionSearchResult = TensionSearchResult::converged;
 
     for (;;) {
-        step *= kStepShrink;
+        step *= kFinerStepFactor;
         if (std::fabs(totalCableLength - previousLength) < growthTolerance) {
             step *= kStepGrowth;
         }
@@ -99,7 +100,7 @@ void CatenarySpan::searchTensionDownFrom(double target, double tension) {
             tension -= step;
             if (tension <= 0.0) {
                 tension += 2.0 * step;
-                step *= kStepShrink;
+                step *= kFinerStepFactor;
             }
             solveLowPoint(tension);
             computeArcLengths(tension);

@@ -14,9 +14,9 @@ namespace {
 // The heights must match to within this fraction of the height difference.
 constexpr double kHeightTolerance = 0.0001;
 // The first step is the span divided by kFirstStepDivisor; every reversal divides the step by
-// kStepShrink.
+// kReversalStepDivisor.
 constexpr double kFirstStepDivisor = 100.0;
-constexpr double kStepShrink = 100.0;
+constexpr double kReversalStepDivisor = 100.0;
 constexpr int kProgressEvery = 100;
 // The pass number in the progress line starts again after the line of the first multiple of
 // kProgressEvery above kProgressRestartAfter.
@@ -194,7 +194,7 @@ void CatenarySpan::solveLowPoint(double tension) {
         if (signChanged(previousMismatch, mismatch)) {
             // Back to the last distance on the old side, then on with a finer step.
             x -= 2.0 * step;
-            step /= kStepShrink;
+            step /= kReversalStepDivisor;
         } else {
             previousMismatch = mismatch;
             // The passes up to the next progress line, at once where nothing in them can count;

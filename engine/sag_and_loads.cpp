@@ -42,31 +42,33 @@ void CatenarySpan::computeApparentSag() {
 
 namespace {
 
-// The angle between the cable and the horizontal at a support `distance` from the low point.
-double supportAngle(double distance, double tension, double weight) {
-    return std::atan(std::sinh(weight * distance / tension));
+enum class LoadDirection { vertical, horizontal };
+
+// The load of all the conductors on a support `distance` from the low point, in one direction:
+// the tension's part along it at the cable's angle there.
+double supportLoad(const CatenarySpan& span, double distance, LoadDirection direction) {
+    const double tension = span.cableTension;
+    const double angle = std::atan(std::sinh(span.weightPerFoot * distance / tension));
+    const double part = direction == LoadDirection::vertical ? std::sin(angle) : std::cos(angle);
+    return span.noConductors * (std::fabs(part) * tension);
 }
 
 }  // namespace
 
 void CatenarySpan::computeLeftPoleLoads() {
-    const double angle = supportAngle(leftSupportDistance, cableTension, weightPerFoot);
-    leftPoleLoad = noConductors * (std::fabs(std::sin(angle)) * cableTension);
+    leftPoleLoad = supportLoad(*this, leftSupportDistance, LoadDirection::vertical);
     computeLeftPoleHorizLoad();
 }
 
 void CatenarySpan::computeRightPoleLoads() {
-    const double angle = supportAngle(rightSupportDistance, cableTension, weightPerFoot);
-    rightPoleLoad = noConductors * (std::fabs(std::sin(angle)) * cableTension);
+    rightPoleLoad = supportLoad(*this, rightSupportDistance, LoadDirection::vertical);
     computeRightPoleHorizLoad();
 }
 
 void CatenarySpan::computeLeftPoleHorizLoad() {
-    const double angle = supportAngle(leftSupportDistance, cableTension, weightPerFoot);
-    leftPoleHorizLoad = noConductors * (std::fabs(std::cos(angle)) * cableTension);
+    leftPoleHorizLoad = supportLoad(*this, leftSupportDistance, LoadDirection::horizontal);
 }
 
 void CatenarySpan::computeRightPoleHorizLoad() {
-    const double angle = supportAngle(rightSupportDistance, cableTension, weightPerFoot);
-    rightPoleHorizLoad = noConductors * (std::fabs(std::cos(angle)) * cableTension);
+    rightPoleHorizLoad = supportLoad(*this, rightSupportDistance, LoadDirection::horizontal);
 }

@@ -1,8 +1,11 @@
 #include "framework/dialog_framework.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "framework/resource_script.h"
 #include "framework/text_file.h"
@@ -10,6 +13,9 @@
 
 namespace fennimar {
 namespace {
+
+// The framework's one process-wide state: the framework that its free functions reach.
+DialogFramework* current = nullptr;
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -23,7 +29,27 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 DialogFramework::DialogFramework() = default;
-DialogFramework::~DialogFramework() = default;
+
+DialogFramework::~DialogFramework() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+DialogFramework& currentDialogFramework() {
+    if (current == nullptr) {
+        std::fputs("fennimar: the dialog framework was used with none current\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+ScopedDialogFramework::ScopedDialogFramework(DialogFramework& framework)
+    : previous_(std::exchange(current, &framework)) {}
+
+ScopedDialogFramework::~ScopedDialogFramework() {
+    current = previous_;
+}
 
 // ---- Modules ---------------------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 // DialogFramework: the state of our host's dialog framework and help system. The host context
 // owns one; the framework's free functions (AfxInitExtensionModule, AfxGetResourceHandle,
 // AfxMessageBox, WinHelpA, GetModuleHandleA, LoadStringA, ...) and the CWnd/CDialog members reach
-// it through currentDialogFramework().
+// it through currentDialogFramework(), the framework that a ScopedDialogFramework made current.
 //
 // Modules. The host's module loader mints a module's HINSTANCE with createModuleHandle, giving the
 // module's file name (as GetModuleHandleA will be asked for it) and the folder that holds its
@@ -134,8 +134,24 @@ class DialogFramework {
     std::vector<HWND> windows_;
 };
 
-// The framework of the current host context. Defined by the host's runtime (a test that uses the
-// framework alone defines its own).
+// The framework that ScopedDialogFramework made current: the one the framework's free functions
+// and window members reach. Calling it with none current is a fault of the program: it says so on
+// standard error and aborts.
 [[nodiscard]] DialogFramework& currentDialogFramework();
+
+// Makes a framework current for its scope; the previous one comes back at the end of the scope.
+// Scopes nest. The host's runtime makes its context's framework current with the context.
+class ScopedDialogFramework {
+  public:
+    explicit ScopedDialogFramework(DialogFramework& framework);
+    ~ScopedDialogFramework();
+    ScopedDialogFramework(const ScopedDialogFramework&) = delete;
+    ScopedDialogFramework& operator=(const ScopedDialogFramework&) = delete;
+    ScopedDialogFramework(ScopedDialogFramework&&) = delete;
+    ScopedDialogFramework& operator=(ScopedDialogFramework&&) = delete;
+
+  private:
+    DialogFramework* previous_;
+};
 
 }  // namespace fennimar

@@ -11,7 +11,6 @@ namespace fennimar {
 namespace {
 
 constexpr int kStepsPerBranch = 50;
-constexpr double kBranchSteps = 50.0;
 
 bool withinSpan(const AcGePoint2d& sample, const CatenarySpan& span) {
     // A sample whose x is not a number fails both comparisons.
@@ -38,14 +37,14 @@ std::vector<AcGePoint2d> catenaryVertices(const CatenarySpan& span) {
         }
     };
     const AcGePoint2d& low = span.catenaryLowPointXY;
-    const double leftStep = span.leftSupportDistance / kBranchSteps;
+    const double leftStep = span.leftSupportDistance / kStepsPerBranch;
     for (int k = kStepsPerBranch - 1; k >= 1; --k) {
         const double distance = k * leftStep;
         addIfWithinSpan({low.x - distance / span.xScaleFeetperInch,
                          low.y + riseAt(span, distance) / span.yScaleFeetperInch});
     }
     addIfWithinSpan(low);
-    const double rightStep = span.rightSupportDistance / kBranchSteps;
+    const double rightStep = span.rightSupportDistance / kStepsPerBranch;
     for (int k = 1; k <= kStepsPerBranch - 1; ++k) {
         const double distance = k * rightStep;
         addIfWithinSpan({low.x + distance / span.xScaleFeetperInch,

@@ -84,14 +84,11 @@ HostContext* currentHostContextIfAny() {
 
 ScopedHostContext::ScopedHostContext(HostContext& context)
     : previous_(std::exchange(current, &context)),
-      printSink_([&context](std::string_view text) { context.transcript().write(text); }) {}
+      printSink_([&context](std::string_view text) { context.transcript().write(text); }),
+      dialogFramework_(context.dialogFramework()) {}
 
 ScopedHostContext::~ScopedHostContext() {
     current = previous_;
-}
-
-DialogFramework& currentDialogFramework() {
-    return currentHostContext().dialogFramework();
 }
 
 }  // namespace fennimar

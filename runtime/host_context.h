@@ -3,7 +3,8 @@
 // the command-line input and every service the modules reach through the host's free functions
 // (acdbHostApplicationServices, acedGetPoint, acrxSysRegistry, acDocManagerPtr, ...). Those
 // functions take no context argument; they reach the context that is current, which
-// ScopedHostContext installs. That one pointer is the host's only process-wide state.
+// ScopedHostContext installs. That pointer, with the print sink and the dialog framework it makes
+// current alongside, is the host's only process-wide state.
 //
 // A test sets one up like this:
 //     fennimar::HostContext host;                         // a new, empty drawing
@@ -122,8 +123,9 @@ class HostContext {
 [[nodiscard]] HostContext& currentHostContext();
 [[nodiscard]] HostContext* currentHostContextIfAny();
 
-// Makes a context current for its scope and sends acutPrintf to its transcript; the previous
-// context and print sink come back at the end of the scope. Scopes nest.
+// Makes a context current for its scope, with its dialog framework, and sends acutPrintf to its
+// transcript; the previous context, framework and print sink come back at the end of the scope.
+// Scopes nest.
 class ScopedHostContext {
   public:
     explicit ScopedHostContext(HostContext& context);
@@ -136,6 +138,7 @@ class ScopedHostContext {
   private:
     HostContext* previous_;
     ScopedPrintSink printSink_;
+    ScopedDialogFramework dialogFramework_;
 };
 
 }  // namespace fennimar

@@ -1,24 +1,10 @@
 #include "tests/framework/framework_test_support.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include <gtest/gtest.h>
 
-namespace fennimar {
-namespace {
-DialogFramework* installedFramework = nullptr;
-}
-
-DialogFramework& currentDialogFramework() {
-    if (installedFramework == nullptr) {
-        std::cerr << "no dialog framework is current in this test\n";
-        std::abort();
-    }
-    return *installedFramework;
-}
-
-namespace test {
+namespace fennimar::test {
 
 std::filesystem::path sourceDir() {
     const char* dir = std::getenv("FENNIMAR_SOURCE_DIR");
@@ -37,14 +23,6 @@ std::filesystem::path testDataDir() {
     return sourceDir() / "tests" / "framework" / "data";
 }
 
-ScopedFramework::ScopedFramework() : previous_(installedFramework) {
-    installedFramework = &framework_;
-}
-
-ScopedFramework::~ScopedFramework() {
-    installedFramework = previous_;
-}
-
 RecordingPresenter& installRecordingPresenter(DialogFramework& framework) {
     auto presenter = std::make_unique<RecordingPresenter>();
     RecordingPresenter& recording = *presenter;
@@ -58,5 +36,4 @@ std::size_t indexOf(const DialogSession& session, int id) {
     return index.value_or(0);
 }
 
-}  // namespace test
-}  // namespace fennimar
+}  // namespace fennimar::test

@@ -23,19 +23,12 @@ namespace fennimar::test {
 // A DialogFramework that currentDialogFramework() answers while the object lives.
 class ScopedFramework {
   public:
-    ScopedFramework();
-    ~ScopedFramework();
-    ScopedFramework(const ScopedFramework&) = delete;
-    ScopedFramework& operator=(const ScopedFramework&) = delete;
-    ScopedFramework(ScopedFramework&&) = delete;
-    ScopedFramework& operator=(ScopedFramework&&) = delete;
-
     DialogFramework& operator*() { return framework_; }
     DialogFramework* operator->() { return &framework_; }
 
   private:
     DialogFramework framework_;
-    DialogFramework* previous_;
+    ScopedDialogFramework current_{framework_};
 };
 
 struct RecordedMessage {
