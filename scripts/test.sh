@@ -21,6 +21,17 @@ fuzz/run_fuzzers.sh "$fuzz_build" 15
 build=build/sanitize
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DFENNIMAR_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
+# A locale with a decimal comma, made in the build folder, so that the tests that read and show
+# numbers under it run on a machine that has only the C locale; the machine's own locales are
+# linked beside it, since the tests' programs look for every locale there.
+mkdir -p "$build/locales"
+if [ ! -d "$build/locales/de_DE.UTF-8" ]; then
+  localedef -i de_DE -f UTF-8 "$build/locales/de_DE.UTF-8"
+fi
+for installed in /usr/lib/locale/*/; do
+  ln -sfn "${installed%/}" "$build/locales/$(basename "$installed")"
+done
+export LOCPATH="$PWD/$build/locales"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
