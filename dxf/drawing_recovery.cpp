@@ -84,6 +84,7 @@ class Recovery {
                 records_.back().push_back(tag);
             }
         }
+        endLine_ = scanner.error() ? scanner.error()->line : scanner.nextLine();
         const bool cutInTag = scanner.error() &&
                               scanner.error()->message.find("has no value") != std::string::npos;
         if (scanner.error() && !cutInTag) {
@@ -141,7 +142,7 @@ class Recovery {
             closed.push_back(std::move(record));
         }
         if (!sawEnd) {
-            const std::size_t line = closed.empty() ? 1 : closed.back().back().line + 2;
+            const std::size_t line = endLine_;
             if (!open.empty()) {
                 endSection(line, "at the end of the file");
             }
@@ -270,6 +271,7 @@ class Recovery {
     std::vector<Record> records_;
     std::deque<std::string> values_;  // the values of the tags made here
     std::uint64_t highest_ = 0;
+    std::size_t endLine_ = 0;  // the line where the file ends
     std::unordered_map<std::uint64_t, std::string_view> types_;  // by handle
 };
 
