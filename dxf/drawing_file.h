@@ -28,8 +28,7 @@ enum class ReadMode { strict, recover };
 
 // The same, with what reading said besides the drawing: the older release it was upgraded
 // from, the repairs of a recovery.
-[[nodiscard]] Result<ReadDrawing> openDrawingFile(const std::filesystem::path& path,
-                                                  ReadMode mode);
+[[nodiscard]] Result<ReadDrawing> openDrawingFile(const std::filesystem::path& path, ReadMode mode);
 
 // The steps of a save, for tests that make one of them fail.
 enum class SaveStep { create, write, sync, rename };

@@ -1,13 +1,12 @@
 #include "dxf/drawing_recovery.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <deque>
 #include <span>
 #include <unordered_map>
 
+#include "drawing/drawing_database.h"
 #include "dxf/dxf_record.h"
 #include "dxf/group_codes.h"
 
@@ -85,8 +84,8 @@ class Recovery {
             }
         }
         endLine_ = scanner.error() ? scanner.error()->line : scanner.nextLine();
-        const bool cutInTag = scanner.error() &&
-                              scanner.error()->message.find("has no value") != std::string::npos;
+        const bool cutInTag =
+            scanner.error() && scanner.error()->message.find("has no value") != std::string::npos;
         if (scanner.error() && !cutInTag) {
             return DxfError{scanner.error()->line,
                             scanner.error()->message + "; recovery cannot read past it"};
@@ -101,9 +100,8 @@ class Recovery {
                                " is cut short by the end of the file; it was dropped");
             records_.pop_back();
         } else if (cutInTag) {
-            repaired(scanner.error()->line,
-                     "the file ends inside a tag, after the " + excerpt(last) +
-                         "; the tag was dropped");
+            repaired(scanner.error()->line, "the file ends inside a tag, after the " +
+                                                excerpt(last) + "; the tag was dropped");
         }
         return std::nullopt;
     }
@@ -130,7 +128,8 @@ class Recovery {
                 continue;
             }
             if ((type == "SECTION" || type == "EOF") && !open.empty()) {
-                endSection(line, "before the " + std::string(type == "EOF" ? "end marker" : "next section"));
+                endSection(line, "before the " +
+                                     std::string(type == "EOF" ? "end marker" : "next section"));
             }
             if (type == "SECTION") {
                 open = record.size() >= 2 ? record[1].value : std::string_view("?");
@@ -152,15 +151,7 @@ class Recovery {
         records_ = std::move(closed);
     }
 
-    std::string_view newHandle() {
-        std::array<char, 17> digits{};
-        const auto end = std::to_chars(digits.data(), digits.data() + 16, ++highest_, 16).ptr;
-        std::string handle(digits.data(), end);
-        std::ranges::transform(handle, handle.begin(), [](char c) {
-            return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
-        });
-        return keep(std::move(handle));
-    }
+    std::string_view newHandle() { return keep(AcDbHandle(++highest_).text()); }
 
     // A handle given twice: the later record gets a new one.
     void giveHandlesOnce() {
@@ -183,11 +174,11 @@ class Recovery {
             const auto [first, added] = firstLines.emplace(*handle, record[at].line);
             if (!added) {
                 const std::string_view made = newHandle();
-                repaired(record[at].line,
-                         "the handle " + std::string(trimmed(record[at].value)) +
-                             " is given twice (first on line " + std::to_string(first->second) +
-                             "); the " + excerpt(record.front().value) + " gets the new handle " +
-                             std::string(made));
+                repaired(record[at].line, "the handle " + std::string(trimmed(record[at].value)) +
+                                              " is given twice (first on line " +
+                                              std::to_string(first->second) + "); the " +
+                                              excerpt(record.front().value) +
+                                              " gets the new handle " + std::string(made));
                 record[at].value = made;
             }
             types_.emplace(parseHandle(record[at].value).value_or(0), record.front().value);
@@ -217,7 +208,8 @@ class Recovery {
             if (record[k].code == codes::kSubclass) {
                 return;
             }
-            if (record[k].code != codes::kGroup || trimmed(record[k].value) != "{ACAD_XDICTIONARY") {
+            if (record[k].code != codes::kGroup ||
+                trimmed(record[k].value) != "{ACAD_XDICTIONARY") {
                 continue;
             }
             const DxfTag& link = record[k + 1];
@@ -271,7 +263,7 @@ class Recovery {
     std::vector<Record> records_;
     std::deque<std::string> values_;  // the values of the tags made here
     std::uint64_t highest_ = 0;
-    std::size_t endLine_ = 0;  // the line where the file ends
+    std::size_t endLine_ = 0;                                    // the line where the file ends
     std::unordered_map<std::uint64_t, std::string_view> types_;  // by handle
 };
 

@@ -50,7 +50,7 @@ class DrawingReader {
         }
         return builder_.take();
     }
-    [[nodiscard]] const DxfError& error() const { return error_; }
+    [[nodiscard]] const DxfError& refusal() const { return error_; }
 
   private:
     bool fail(std::size_t line, std::string message) {
@@ -117,8 +117,7 @@ class DrawingReader {
                         "the file ends before its end marker (EOF); it is truncated");
         }
         if (!sawHeader_) {
-            return fail(endLine_,
-                        "the drawing ends without a header");
+            return fail(endLine_, "the drawing ends without a header");
         }
         return true;
     }
@@ -348,7 +347,7 @@ std::variant<std::unique_ptr<DrawingDatabase>, DxfError> readStrictly(std::strin
     if (std::unique_ptr<DrawingDatabase> drawing = reader.read()) {
         return drawing;
     }
-    return reader.error();
+    return reader.refusal();
 }
 
 std::size_t lineAfterEnd(std::string_view text) {

@@ -1,8 +1,6 @@
 #include "dxf/release_upgrade.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "drawing/block_names.h"
+#include "drawing/drawing_database.h"
 #include "dxf/dxf_record.h"
 #include "dxf/group_codes.h"
 #include "dxf/subclass_markers.h"
@@ -49,8 +48,8 @@ int handleCodeOf(std::string_view type) {
 }
 
 const DxfTag* findCode(std::span<const DxfTag> tags, int code) {
-    const auto found = std::ranges::find(tags.subspan(std::min<std::size_t>(1, tags.size())), code,
-                                         &DxfTag::code);
+    const auto found =
+        std::ranges::find(tags.subspan(std::min<std::size_t>(1, tags.size())), code, &DxfTag::code);
     return found == tags.end() ? nullptr : &*found;
 }
 
@@ -98,7 +97,8 @@ class ReleaseUpgrade {
                 section = tags.size() >= 2 ? trimmed(tags[1].value) : std::string_view();
                 if (section == "HEADER") {
                     for (std::size_t k = 0; k + 1 < tags.size(); ++k) {
-                        if (tags[k].code == codes::kHeaderVariable && tags[k].value == "$HANDSEED") {
+                        if (tags[k].code == codes::kHeaderVariable &&
+                            tags[k].value == "$HANDSEED") {
                             note(tags[k + 1]);
                         }
                     }
@@ -143,15 +143,7 @@ class ReleaseUpgrade {
         return std::nullopt;
     }
 
-    std::string_view newHandle() {
-        std::array<char, 17> digits{};
-        const auto end = std::to_chars(digits.data(), digits.data() + 16, next_++, 16).ptr;
-        std::string& handle = values_.emplace_back(digits.data(), end);
-        std::ranges::transform(handle, handle.begin(), [](char c) {
-            return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
-        });
-        return handle;
-    }
+    std::string_view newHandle() { return values_.emplace_back(AcDbHandle(next_++).text()); }
 
     void emit(std::span<const DxfTag> tags) {
         for (const DxfTag& tag : tags) {
@@ -259,8 +251,7 @@ class ReleaseUpgrade {
 
     void writeBlockTable(std::size_t line) {
         hasBlockTable_ = true;
-        const std::string& count =
-            values_.emplace_back(std::to_string(blockRecords_.size()));
+        const std::string& count = values_.emplace_back(std::to_string(blockRecords_.size()));
         out_.add(codes::kType, "TABLE", line);
         out_.add(codes::kName, "BLOCK_RECORD", line);
         out_.add(codes::kHandle, blockTable_, line);
@@ -370,9 +361,10 @@ class ReleaseUpgrade {
         }
         if (type == "BLOCK") {
             const DxfTag* name = findCode(tags, codes::kName);
-            const auto record = name == nullptr ? blockRecords_.end()
-                                                : blockRecords_.find(blockNameKey(
-                                                      trimmed(blockNameIn2000(name->value))));
+            const auto record =
+                name == nullptr
+                    ? blockRecords_.end()
+                    : blockRecords_.find(blockNameKey(trimmed(blockNameIn2000(name->value))));
             block_ = record == blockRecords_.end() ? std::string_view() : record->second;
         }
         if (hasSubclassMarkers(tags)) {

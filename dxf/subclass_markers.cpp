@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 
 #include "dxf/group_codes.h"
@@ -24,7 +25,8 @@ constexpr std::array kArcAngles = {50, 51};
 constexpr std::array kTextSecondCodes = {73};
 constexpr std::array kAttributeCodes = {2, 70, 73, 74, 280};
 constexpr std::array kAttributeDefinitionCodes = {3, 2, 70, 73, 74, 280};
-constexpr std::array kDimensionKindCodes = {13, 23, 33, 14, 24, 34, 15, 25, 35, 16, 26, 36, 40, 50, 52};
+constexpr std::array kDimensionKindCodes = {13, 23, 33, 14, 24, 34, 15, 25,
+                                            35, 16, 26, 36, 40, 50, 52};
 constexpr std::array kRotatedCodes = {50, 52};
 
 constexpr int kFlagsCode = 70;
@@ -163,11 +165,9 @@ void appendEntityTags(std::string_view type, std::span<const DxfTag> tags,
     const std::size_t line = tags.empty() ? 0 : tags.front().line;
     out.push_back(marker("AcDbEntity", line));
     const std::vector<Subclass> subclasses = entitySubclasses(type, own);
-    for (const DxfTag& tag : own) {
-        if (holds(kEntityCodes, tag.code) || subclasses.empty()) {
-            out.push_back(tag);
-        }
-    }
+    std::ranges::copy_if(own, std::back_inserter(out), [&](const DxfTag& tag) {
+        return holds(kEntityCodes, tag.code) || subclasses.empty();
+    });
     // Where each tag goes: the first subclass that names its code, else the one without codes
     // (the last of them: a vertex's own kind after AcDbVertex).
     std::size_t fallback = 0;
@@ -189,7 +189,8 @@ void appendEntityTags(std::string_view type, std::span<const DxfTag> tags,
     for (std::size_t k = 0; k < order.size(); ++k) {
         order[k] = k;
     }
-    if (type == "DIMENSION" && subclasses.size() == 3 && subclasses[1].name == "AcDbRotatedDimension") {
+    if (type == "DIMENSION" && subclasses.size() == 3 &&
+        subclasses[1].name == "AcDbRotatedDimension") {
         std::swap(order[1], order[2]);
     }
     for (const std::size_t k : order) {
@@ -218,7 +219,8 @@ void appendTableEntryTags(std::string_view type, std::span<const DxfTag> tags,
     }};
     const std::size_t line = tags.empty() ? 0 : tags.front().line;
     out.push_back(marker("AcDbSymbolTableRecord", line));
-    const auto record = std::ranges::find(kRecords, type, &std::pair<std::string_view, std::string_view>::first);
+    const auto* const record =
+        std::ranges::find(kRecords, type, &std::pair<std::string_view, std::string_view>::first);
     if (record != kRecords.end()) {
         out.push_back(marker(record->second, line));
     }

@@ -1,5 +1,7 @@
 #include "program/drawing_files.h"
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 
 #include "drawing/drawing_database.h"
@@ -37,9 +39,8 @@ Result<OpenedDrawing> openOrCreateDrawing(const std::filesystem::path& path, Rea
 
 std::vector<std::string> openingNotes(const OpenedDrawing& opened, const std::string& name) {
     std::vector<std::string> notes;
-    for (const std::string& repair : opened.repairs) {
-        notes.push_back("Repaired: " + repair + ".");
-    }
+    std::ranges::transform(opened.repairs, std::back_inserter(notes),
+                           [](const std::string& repair) { return "Repaired: " + repair + "."; });
     if (opened.olderRelease != 0) {
         notes.push_back(name + " is a " + dxf::releaseName(opened.olderRelease) +
                         " drawing; it will be saved as release 2000.");

@@ -26,7 +26,7 @@ struct OpenedDrawing {
 // Refused with a message naming the file when it exists and cannot be read as a drawing; a
 // damaged drawing's message says how to recover it. A drawing to recover must exist.
 [[nodiscard]] Result<OpenedDrawing> openOrCreateDrawing(const std::filesystem::path& path,
-                                                       ReadMode mode = ReadMode::strict);
+                                                        ReadMode mode = ReadMode::strict);
 
 // The lines that say how the drawing was read: its repairs, and the release it will be saved
 // in when it is of an older one.

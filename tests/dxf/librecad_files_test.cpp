@@ -107,8 +107,8 @@ TEST(LibreCadDrawings, EachIsKeptUpgradedOrRecoveredAndEzdxfReadsTheSameEntities
     if (files.empty()) {
         GTEST_SKIP() << "LibreCAD's drawings are not installed (package librecad-data)";
     }
-    const fs::path saved = fs::temp_directory_path() / ("fennimar-librecad-" +
-                                                        std::to_string(::getpid()));
+    const fs::path saved =
+        fs::temp_directory_path() / ("fennimar-librecad-" + std::to_string(::getpid()));
     fs::create_directories(saved);
 
     std::vector<Opened> results(files.size());

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -137,8 +137,8 @@ TEST(OlderReleases, OpenAndAreSavedAsRelease2000WithHandlesOwnersAndSubclasses) 
         const std::vector<std::string> handles = handlesOf(saved);
         EXPECT_EQ(std::set<std::string>(handles.begin(), handles.end()).size(), handles.size())
             << "a handle is given twice";
-        for (const char* type : {"LINE", "TEXT", "INSERT", "ATTRIB", "POLYLINE", "VERTEX",
-                                 "SEQEND", "LAYER", "BLOCK", "ENDBLK", "BLOCK_RECORD"}) {
+        for (const char* type : {"LINE", "TEXT", "INSERT", "ATTRIB", "POLYLINE", "VERTEX", "SEQEND",
+                                 "LAYER", "BLOCK", "ENDBLK", "BLOCK_RECORD"}) {
             for (const std::string& record : recordsOf(saved, type)) {
                 EXPECT_NE(record.find("\n  5\n"), std::string::npos) << record;
                 EXPECT_NE(record.find("\n330\n"), std::string::npos) << record;
@@ -222,8 +222,8 @@ TEST(OlderReleases, AReleaseBefore12IsRefused) {
 TEST(OlderReleases, ARefusalNamesTheLineOfTheOldFile) {
     std::string text = entitiesOnly();
     text.replace(text.find("0.2"), 3, "tall");
-    const std::size_t line = static_cast<std::size_t>(
-        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find("tall")), '\n'));
+    const std::size_t line = static_cast<std::size_t>(std::count(
+        text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find("tall")), '\n'));
     const Result<ReadDrawing> read = readDrawingText(text);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().rfind("line " + std::to_string(line) + ": ", 0), 0U) << read.error();

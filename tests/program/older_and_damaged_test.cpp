@@ -49,8 +49,8 @@ class OlderAndDamagedTest : public ::testing::Test {
 
 TEST_F(OlderAndDamagedTest, ALineIsDesignedOnTheRelease12ExampleAndSavedAsRelease2000) {
     copy(sourceDir() / "examples/release12-poles.dxf", "poles.dxf");
-    writeFile(folder_ / "design.scr", readFile(sourceDir() / "examples/demo.scr") +
-                                          kClearanceAndChart);
+    writeFile(folder_ / "design.scr",
+              readFile(sourceDir() / "examples/demo.scr") + kClearanceAndChart);
     const ProgramRun run =
         runProgram(folder_, {"poles.dxf", "--script", "design.scr", "--output", "line.dxf"});
     ASSERT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
