@@ -483,9 +483,7 @@ bool DrawingBuilder::addXrecord(std::span<const DxfTag> tags, ParsedRecord<Resbu
 
 bool DrawingBuilder::finish(std::size_t endLine) {
     if (drawing_->blockTableId().isNull()) {
-        return fail(endLine,
-                    "the drawing ends without a block table (BLOCK_RECORD); only "
-                    "drawings of release 2000 (AC1015) or later can be read");
+        return fail(endLine, "the drawing ends without a block table (BLOCK_RECORD)");
     }
     for (const ExtensionDictionaryReference& reference : extensionDictionaries_) {
         const AcDbObject* object = drawing_->peek(reference.dictionary);

@@ -126,7 +126,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Result<std::unique_ptr<DrawingDatabase>> openDrawing(const std::filesystem::path& path) {
+Result<ReadDrawing> openDrawingFile(const std::filesystem::path& path, ReadMode mode) {
     const auto refuse = [&path](const std::string& why) {
         return Failure{"cannot open " + quoted(path) + ": " + why};
     };
@@ -152,13 +152,22 @@ Result<std::unique_ptr<DrawingDatabase>> openDrawing(const std::filesystem::path
         return refuse(error);
     }
     file.close();
-    Result<std::unique_ptr<DrawingDatabase>> read = readDxf(text);
+    Result<ReadDrawing> read =
+        mode == ReadMode::recover ? recoverDrawingText(text) : readDrawingText(text);
     if (!read) {
         // A file of something else altogether says so first; a damaged drawing names its line.
         const bool drawing = text.empty() || beginsAsDrawing(text);
         return Failure{quoted(path) + (drawing ? ", " : " is not a DXF drawing: ") + read.error()};
     }
     return read;
+}
+
+Result<std::unique_ptr<DrawingDatabase>> openDrawing(const std::filesystem::path& path) {
+    Result<ReadDrawing> read = openDrawingFile(path, ReadMode::strict);
+    if (!read) {
+        return Failure{read.error()};
+    }
+    return std::move(std::move(read).value().drawing);
 }
 
 Result<void> saveDrawing(const DrawingDatabase& drawing, const std::filesystem::path& path,

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "drawing/drawing_database.h"
+#include "dxf/dxf_reader.h"
 #include "result/result.h"
 
 namespace fennimar {
@@ -21,6 +22,13 @@ namespace fennimar {
 // that says so first ("a.png" is not a DXF drawing: line 1: ...).
 [[nodiscard]] Result<std::unique_ptr<DrawingDatabase>> openDrawing(
     const std::filesystem::path& path);
+
+// How a file is read: strictly, or recovering what can be read of a damaged one.
+enum class ReadMode { strict, recover };
+
+// The same, with what reading said besides the drawing: the older release it was upgraded
+// from, the repairs of a recovery.
+[[nodiscard]] Result<ReadDrawing> openDrawingFile(const std::filesystem::path& path, ReadMode mode);
 
 // The steps of a save, for tests that make one of them fail.
 enum class SaveStep { create, write, sync, rename };

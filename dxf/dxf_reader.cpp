@@ -5,14 +5,18 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "dxf/block_table.h"
 #include "dxf/drawing_builder.h"
+#include "dxf/drawing_recovery.h"
 #include "dxf/dxf_record.h"
 #include "dxf/dxf_tag.h"
 #include "dxf/group_codes.h"
 #include "dxf/header_section.h"
 #include "dxf/kept_tags.h"
+#include "dxf/release_upgrade.h"
+#include "dxf/tag_text.h"
 
 namespace fennimar {
 
@@ -39,12 +43,14 @@ class DrawingReader {
   public:
     explicit DrawingReader(std::string_view text) : records_(text) {}
 
-    Result<std::unique_ptr<DrawingDatabase>> read() {
+    // The drawing, or null with error() set.
+    std::unique_ptr<DrawingDatabase> read() {
         if (!readSections() || !(builder_.finish(endLine_) || refused())) {
-            return Failure{describe(error_)};
+            return nullptr;
         }
         return builder_.take();
     }
+    [[nodiscard]] const DxfError& refusal() const { return error_; }
 
   private:
     bool fail(std::size_t line, std::string message) {
@@ -111,9 +117,7 @@ class DrawingReader {
                         "the file ends before its end marker (EOF); it is truncated");
         }
         if (!sawHeader_) {
-            return fail(endLine_,
-                        "the drawing ends without a header; only drawings of release "
-                        "2000 (AC1015) or later can be read");
+            return fail(endLine_, "the drawing ends without a header");
         }
         return true;
     }
@@ -127,9 +131,7 @@ class DrawingReader {
             return fail(tags[1].line, "the section " + excerpt(name) + " appears twice");
         }
         if (name != "HEADER" && !sawHeader_) {
-            return fail(tags[1].line,
-                        "the drawing does not begin with its header; only "
-                        "drawings of release 2000 (AC1015) or later can be read");
+            return fail(tags[1].line, "the drawing does not begin with its header");
         }
         const bool modelled =
             name == "TABLES" || name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS";
@@ -338,15 +340,91 @@ class DrawingReader {
 
 }  // namespace
 
-Result<std::unique_ptr<DrawingDatabase>> readDxf(std::string_view text) {
+namespace {
+
+std::variant<std::unique_ptr<DrawingDatabase>, DxfError> readStrictly(std::string_view text) {
+    DrawingReader reader(text);
+    if (std::unique_ptr<DrawingDatabase> drawing = reader.read()) {
+        return drawing;
+    }
+    return reader.refusal();
+}
+
+std::size_t lineAfterEnd(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1;
+}
+
+std::optional<std::string> refusalOfSize(std::string_view text) {
     if (text.size() > kMaxFileBytes) {
-        return Failure{"the drawing file is larger than " + std::to_string(kMaxFileBytes >> 20) +
-                       " MiB"};
+        return "the drawing file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
     }
     if (text.empty()) {
-        return Failure{"the drawing file is empty"};
+        return "the drawing file is empty";
     }
-    return DrawingReader(text).read();
+    return std::nullopt;
+}
+
+// Reads a drawing of any release the reader takes (older ones upgraded first); a refusal names
+// the line of `text`.
+std::optional<DxfError> readAnyRelease(std::string_view text, ReadDrawing& read) {
+    const std::optional<int> older = olderReleaseOf(text);
+    if (!older) {
+        auto strict = readStrictly(text);
+        if (auto* error = std::get_if<DxfError>(&strict)) {
+            return *error;
+        }
+        read.drawing = std::move(std::get<std::unique_ptr<DrawingDatabase>>(strict));
+        return std::nullopt;
+    }
+    TagText upgraded;
+    if (auto error = upgradeRelease(text, upgraded)) {
+        return error;
+    }
+    auto strict = readStrictly(upgraded.text());
+    if (auto* error = std::get_if<DxfError>(&strict)) {
+        return upgraded.originOf(*error, lineAfterEnd(text));
+    }
+    read.drawing = std::move(std::get<std::unique_ptr<DrawingDatabase>>(strict));
+    read.olderRelease = *older;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<ReadDrawing> readDrawingText(std::string_view text) {
+    if (auto refusal = refusalOfSize(text)) {
+        return Failure{std::move(*refusal)};
+    }
+    ReadDrawing read;
+    if (const auto error = readAnyRelease(text, read)) {
+        return Failure{describe(*error)};
+    }
+    return read;
+}
+
+Result<ReadDrawing> recoverDrawingText(std::string_view text) {
+    if (auto refusal = refusalOfSize(text)) {
+        return Failure{std::move(*refusal)};
+    }
+    ReadDrawing read;
+    TagText recovered;
+    if (const auto error = recoverTags(text, recovered, read.repairs)) {
+        return Failure{describe(*error)};
+    }
+    if (const auto error = readAnyRelease(recovered.text(), read)) {
+        DxfError refusal = recovered.originOf(*error, lineAfterEnd(text));
+        refusal.message += "; recovery cannot repair this";
+        return Failure{describe(refusal)};
+    }
+    return read;
+}
+
+Result<std::unique_ptr<DrawingDatabase>> readDxf(std::string_view text) {
+    Result<ReadDrawing> read = readDrawingText(text);
+    if (!read) {
+        return Failure{read.error()};
+    }
+    return std::move(std::move(read).value().drawing);
 }
 
 bool beginsAsDrawing(std::string_view text) {

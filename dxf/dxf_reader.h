@@ -1,5 +1,7 @@
 #pragma once
-// Reading an ASCII drawing file of release 2000 (AC1015) or later into a new drawing database.
+// Reading an ASCII drawing file into a new drawing database. Drawings of release 2000 (AC1015)
+// or later are read as they are; those of releases 12 to 14 are made drawings of release 2000
+// first (dxf/release_upgrade), and are saved as such.
 //
 // Lightweight polylines, texts, dictionaries, xrecords and the block table with its records
 // become the objects of our drawing; everything else (the header, the class list, the other
@@ -13,12 +15,28 @@
 // *_entity and *_object files, foreign_record), and dxf/drawing_builder makes the drawing.
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "drawing/drawing_database.h"
 #include "result/result.h"
 
 namespace fennimar {
+
+// What reading a drawing file gives.
+struct ReadDrawing {
+    std::unique_ptr<DrawingDatabase> drawing;
+    int olderRelease = 0;  // the release of an older drawing, now one of release 2000 (0: none)
+    std::vector<std::string> repairs;  // what recovery repaired, a line each
+};
+
+// Reads a whole drawing file held in memory (see readDxf).
+[[nodiscard]] Result<ReadDrawing> readDrawingText(std::string_view text);
+
+// Recovers a damaged drawing (see dxf/drawing_recovery): what can be read of it, with each
+// repair said in `repairs`; a file that recovery cannot read is refused with the reason.
+[[nodiscard]] Result<ReadDrawing> recoverDrawingText(std::string_view text);
 
 // Reads a whole drawing file held in memory. Refuses a text of more than 1 GiB or with a line
 // longer than 64 KiB (see dxf/dxf_tag.h).

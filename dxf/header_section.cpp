@@ -9,7 +9,7 @@ namespace fennimar::dxf {
 
 namespace {
 
-constexpr int kOldestRelease = 1015;  // AC1015, release 2000
+constexpr int kOldestRelease = 1009;  // AC1009, release 12 (older ones are upgraded first)
 
 // Calls visit(name, value) for each variable of a header, in order: its name ("$ACADVER") and
 // the tag of its value. Stops at the first visit that gives false.
@@ -33,7 +33,7 @@ std::optional<DxfError> readRelease(const DxfTag& value, int& release) {
     if (*read < kOldestRelease) {
         return DxfError{value.line, "the drawing is of release " +
                                         std::string(trimmed(value.value)) +
-                                        "; only release 2000 (AC1015) or later can be read"};
+                                        "; only release 12 (AC1009) or later can be read"};
     }
     release = *read;
     return std::nullopt;
@@ -71,8 +71,7 @@ std::optional<DxfError> readHeader(std::span<const DxfTag> variables, std::size_
     }
     if (!sawRelease) {
         return DxfError{variables.empty() ? line : variables.front().line,
-                        "the header names no release ($ACADVER); only drawings of "
-                        "release 2000 (AC1015) or later can be read"};
+                        "the header names no release ($ACADVER)"};
     }
     values.encoding = encodingFor(values.release, codePage);
     return std::nullopt;

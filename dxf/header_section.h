@@ -23,7 +23,7 @@ struct HeaderValues {
 
 // Reads the variables of a header (the tags after its section's name); `line` is the section's,
 // for a header without tags. A header that does not begin with a variable, names no release
-// or one older than 2000, or has a handle seed that is no handle, is refused.
+// or one older than release 12, or has a handle seed that is no handle, is refused.
 std::optional<DxfError> readHeader(std::span<const DxfTag> variables, std::size_t line,
                                    HeaderValues& values);
 

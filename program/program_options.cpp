@@ -19,7 +19,8 @@ constexpr const char* kDescription =
     "from the cables already drawn.\n"
     "\n"
     "DRAWING is opened, or created when the file does not exist. The drawing is saved to\n"
-    "--output when it is given, else back to DRAWING; one of the two is needed.\n";
+    "--output when it is given, else back to DRAWING; one of the two is needed. Drawings of\n"
+    "release 12, 13 and 14 open too, and are saved as release 2000.\n";
 
 constexpr const char* kFooter =
     "\nWithout --script the command line runs on the terminal: type a command name at\n"
@@ -38,6 +39,10 @@ constexpr const char* kFooter =
     "line shows goes to standard output, every line of it; with --fold-progress each run of\n"
     "the searches' progress lines shows as one status line there, as on the terminal. The\n"
     "drawing is saved when the script has run to its end.\n"
+    "\n"
+    "\"fennimar --recover DRAWING --output NEW.dxf\" reads what can be read of a damaged\n"
+    "drawing, says each repair in one line and saves the result to NEW.dxf (with --script, once\n"
+    "the script has run); DRAWING itself is written only when --output names it.\n"
     "\n"
     "\"fennimar profile SURVEY.csv --output PROFILE.dxf [--x-scale 200] [--y-scale 20]\" draws "
     "the\n"
@@ -126,6 +131,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     FileOptions files;
     app.add_option("--script", script, "Run the script FILE (\"-\": standard input) and exit")
         ->type_name("FILE");
+    app.add_flag("--recover", options.recover,
+                 "DRAWING is damaged: repair what can be repaired, save it to --output");
     app.add_flag("--fold-progress", options.foldProgress,
                  "With --script: each run of progress lines as one status line");
     addFileOptions(app, files);
@@ -181,10 +188,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     const auto set = [](const std::string& value) { return !value.empty(); };
     if (profile->parsed()) {
         if (set(files.drawing) || app.count("--script") > 0 || set(files.module) ||
-            options.foldProgress || set(files.transcript)) {
+            options.foldProgress || set(files.transcript) || options.recover) {
             parsed.standardError =
                 "fennimar: profile draws a new drawing from its survey; it takes no DRAWING, "
-                "--script, --fold-progress, --transcript or --module.\n";
+                "--script, --fold-progress, --transcript, --recover or --module.\n";
             parsed.exitCode = kExitUsage;
             return parsed;
         }
@@ -193,6 +200,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     options.serve = serve->parsed();
     if (options.serve && app.count("--script") > 0) {
         parsed.standardError = "fennimar: serve runs the workbench; it takes no --script.\n";
+        parsed.exitCode = kExitUsage;
+        return parsed;
+    }
+    if (options.recover && (!set(files.drawing) || !set(files.output) || options.serve)) {
+        parsed.standardError =
+            "fennimar: --recover reads a damaged DRAWING and saves what it can read to "
+            "--output FILE; give both (and no serve).\n";
         parsed.exitCode = kExitUsage;
         return parsed;
     }

@@ -14,6 +14,8 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> output;   // where the drawing is saved instead
     std::optional<std::filesystem::path> svg;      // the picture, written at the end
     std::optional<std::filesystem::path> module;   // the module to load instead of the default
+    // DRAWING is damaged: read what can be read of it, say each repair, save it to --output.
+    bool recover = false;
     bool foldProgress = false;  // a script run's progress runs folded on standard output
     std::optional<std::filesystem::path> transcript;  // the whole transcript, written as it goes
     // The profile mode: the survey to draw into the new drawing --output, at whole feet per

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -51,7 +52,7 @@ void writeToStandardOutput(std::string_view text) {
 // progress line, and every message for standard error flushes it first.
 TranscriptOutputs::Choice transcriptChoice(const ProgramOptions& options) {
     TranscriptOutputs::Choice choice;
-    choice.toStandardOutput = options.script.has_value();
+    choice.toStandardOutput = options.script.has_value() || options.recover;
     choice.foldProgress = options.foldProgress;
     choice.flushEachPiece =
         (options.script && *options.script == "-") || isatty(STDOUT_FILENO) != 0;
@@ -222,7 +223,11 @@ int runProgram(const ProgramOptions& options) {
     }
 
     std::unique_ptr<ScriptLineSource> script;
-    if (options.script) {
+    // A recovery without a script saves what it read straight away.
+    std::istringstream noScript;
+    if (options.recover && !options.script) {
+        script = std::make_unique<ScriptLineSource>(noScript, "the recovery");
+    } else if (options.script) {
         std::string error;
         script = ScriptLineSource::open(*options.script, error);
         if (!script) {
@@ -238,14 +243,15 @@ int runProgram(const ProgramOptions& options) {
 
     OpenedDrawing opened;
     if (options.drawing) {
-        Result<OpenedDrawing> read = openOrCreateDrawing(*options.drawing);
+        Result<OpenedDrawing> read = openOrCreateDrawing(
+            *options.drawing, options.recover ? ReadMode::recover : ReadMode::strict);
         if (!read) {
             reportError(read.error());
             return kExitFailure;
         }
         opened = std::move(read).value();
     } else {
-        opened = {std::make_unique<DrawingDatabase>(), true};
+        opened = {std::make_unique<DrawingDatabase>(), true, 0, {}};
     }
 
     TranscriptOutputs outputs(transcriptChoice(options));
@@ -258,6 +264,9 @@ int runProgram(const ProgramOptions& options) {
     const ScopedHostContext current(host);
     const std::string shownName = options.drawing ? options.drawing->string() : target.string();
     host.transcript().write((opened.created ? "New drawing " : "Opened ") + shownName + ".");
+    for (const std::string& note : openingNotes(opened, shownName)) {
+        host.transcript().write("\n" + note);
+    }
 
     ModuleLoader modules(host);
     const Result<void> loaded =

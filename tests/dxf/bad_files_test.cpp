@@ -201,15 +201,15 @@ const std::vector<BadFile>& badFiles() {
              return text;
          },
          "the dictionary entry \"QuorvaneSpanRecord1\" names no object"},
-        {"a release before 2000",
+        {"a release before 12",
          [](const std::string& valid, std::size_t& line) {
              std::string text = valid;
              const std::size_t at = findTag(text, "  1", "AC1015");
-             text.replace(at, 6, "AC1009");
+             text.replace(at, 6, "AC1006");
              line = lineAt(text, at) - 1;
              return text;
          },
-         "only release 2000 (AC1015) or later"},
+         "only release 12 (AC1009) or later"},
         {"an entity owned by nothing",
          [](const std::string& valid, std::size_t& line) {
              std::string text = valid;
