@@ -22,6 +22,8 @@ from page_driver import Page  # noqa: E402
 POLES = [(0.0, 2.25), (2.3, 3.25), (3.8, 2.75), (6.1, 4.0), (7.6, 3.5), (9.1, 3.0)]
 CONTROL_SPAN = [POLES[2], POLES[3]]
 SNAP_OFFSET = 3  # pixels off a pole's top, within the pick box
+# A point answering the prompt for the next attachment point, as the history echoes it.
+ANSWERED_NEXT_POINT = re.compile(r"attachment point\(eXit\): ([-+0-9.eE]+),([-+0-9.eE]+)")
 
 
 def cables(scene):
@@ -178,9 +180,12 @@ class Snap(BrowserTest):
         page.wait_history("attachment point: 0,2.25")
         page.keys(Keys.F3)
         self.assertFalse(page.script("return document.getElementById('snap-toggle').checked"))
+        page.wait_prompt("Pick next poleline attachment point")
         page.click_point(*POLES[1], SNAP_OFFSET, SNAP_OFFSET)
-        last = page.history().rstrip().rsplit(": ", 1)[1]
-        x, y = (float(v) for v in last.split(","))
+        # The history may change first by the prompt alone, then by the point that answers it.
+        answered = harness.wait_until(lambda: ANSWERED_NEXT_POINT.findall(page.history()),
+                                      message="the second point's answer")
+        x, y = (float(v) for v in answered[-1])
         self.assertNotEqual((x, y), POLES[1])
         scale = page.script("const v = document.getElementById('view');"
                             "const a = v.toScreen(0, 0), b = v.toScreen(1, 0); return b[0] - a[0];")
@@ -253,7 +258,7 @@ class Reconnect(BrowserTest):
 
         self.driver = harness.chromium()
         self.page = Page(self.driver, self.workbench.address, prompt="Pick next poleline attachment point")
-        self.assertIn("attachment point(eXit): 3.8,2.75", self.page.history())
+        self.page.wait_history("attachment point(eXit): 3.8,2.75")
         self.pick_line(POLES[3:])
         self.page.type_line("X")
         self.pick_line(CONTROL_SPAN)
