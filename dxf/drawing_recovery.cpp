@@ -16,10 +16,6 @@ namespace {
 
 using Record = std::vector<DxfTag>;
 
-std::string lineText(std::size_t line) {
-    return "line " + std::to_string(line) + ": ";
-}
-
 bool isStructure(std::string_view type) {
     return type == "SECTION" || type == "ENDSEC" || type == "EOF" || type == "ENDTAB";
 }
@@ -27,7 +23,7 @@ bool isStructure(std::string_view type) {
 // The index of a record's handle tag (105 for a dimension style), or its size: the first
 // before the subclasses, as the strict reader takes it.
 std::size_t handleIndexOf(const Record& record) {
-    const int code = record.front().value == "DIMSTYLE" ? codes::kDimStyleHandle : codes::kHandle;
+    const int code = codes::handleCodeOf(record.front().value);
     for (std::size_t k = 1; k < record.size(); ++k) {
         if (record[k].code == codes::kSubclass || record[k].code == codes::kExtendedData) {
             break;
@@ -64,7 +60,7 @@ class Recovery {
 
   private:
     void repaired(std::size_t line, const std::string& what) {
-        repairs_.push_back(lineText(line) + what);
+        repairs_.push_back(describe(DxfError{line, what}));
     }
 
     std::string_view keep(std::string value) { return values_.emplace_back(std::move(value)); }
@@ -84,8 +80,7 @@ class Recovery {
             }
         }
         endLine_ = scanner.error() ? scanner.error()->line : scanner.nextLine();
-        const bool cutInTag =
-            scanner.error() && scanner.error()->message.find("has no value") != std::string::npos;
+        const bool cutInTag = scanner.truncated();
         if (scanner.error() && !cutInTag) {
             return DxfError{scanner.error()->line,
                             scanner.error()->message + "; recovery cannot read past it"};

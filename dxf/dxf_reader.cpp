@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "dxf/block_table.h"
 #include "dxf/drawing_builder.h"
@@ -342,14 +341,6 @@ class DrawingReader {
 
 namespace {
 
-std::variant<std::unique_ptr<DrawingDatabase>, DxfError> readStrictly(std::string_view text) {
-    DrawingReader reader(text);
-    if (std::unique_ptr<DrawingDatabase> drawing = reader.read()) {
-        return drawing;
-    }
-    return reader.refusal();
-}
-
 std::size_t lineAfterEnd(std::string_view text) {
     return static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1;
 }
@@ -368,24 +359,18 @@ std::optional<std::string> refusalOfSize(std::string_view text) {
 // the line of `text`.
 std::optional<DxfError> readAnyRelease(std::string_view text, ReadDrawing& read) {
     const std::optional<int> older = olderReleaseOf(text);
-    if (!older) {
-        auto strict = readStrictly(text);
-        if (auto* error = std::get_if<DxfError>(&strict)) {
-            return *error;
-        }
-        read.drawing = std::move(std::get<std::unique_ptr<DrawingDatabase>>(strict));
-        return std::nullopt;
-    }
     TagText upgraded;
-    if (auto error = upgradeRelease(text, upgraded)) {
-        return error;
+    if (older) {
+        if (auto error = upgradeRelease(text, upgraded)) {
+            return error;
+        }
     }
-    auto strict = readStrictly(upgraded.text());
-    if (auto* error = std::get_if<DxfError>(&strict)) {
-        return upgraded.originOf(*error, lineAfterEnd(text));
+    DrawingReader reader(older ? std::string_view(upgraded.text()) : text);
+    read.drawing = reader.read();
+    if (!read.drawing) {
+        return older ? upgraded.originOf(reader.refusal(), lineAfterEnd(text)) : reader.refusal();
     }
-    read.drawing = std::move(std::get<std::unique_ptr<DrawingDatabase>>(strict));
-    read.olderRelease = *older;
+    read.olderRelease = older.value_or(0);
     return std::nullopt;
 }
 

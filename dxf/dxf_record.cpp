@@ -58,8 +58,7 @@ std::optional<DxfError> findGroupEnd(std::span<const DxfTag> tags, std::size_t o
 std::optional<DxfError> layoutOf(std::span<const DxfTag> tags, RecordLayout& layout) {
     layout = RecordLayout{};
     layout.extendedData = tags.size();
-    const bool dimStyle = !tags.empty() && tags[0].value == "DIMSTYLE";
-    const int handleCode = dimStyle ? codes::kDimStyleHandle : codes::kHandle;
+    const int handleCode = tags.empty() ? codes::kHandle : codes::handleCodeOf(tags[0].value);
     for (std::size_t k = 1; k < tags.size(); ++k) {
         const DxfTag& tag = tags[k];
         if (tag.code == codes::kExtendedData) {

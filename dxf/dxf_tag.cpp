@@ -202,6 +202,7 @@ bool DxfTagScanner::next(DxfTag& tag) {
         return fail(codeLine, "the group code " + std::to_string(*code) + " is out of range");
     }
     if (atEnd()) {
+        truncated_ = true;
         return fail(codeLine, "the group code " + std::to_string(*code) +
                                   " has no value; the file is truncated");
     }

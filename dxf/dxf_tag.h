@@ -49,6 +49,8 @@ class DxfTagScanner {
     bool next(DxfTag& tag);
     [[nodiscard]] bool atEnd() const { return position_ >= text_.size(); }
     [[nodiscard]] const std::optional<DxfError>& error() const { return error_; }
+    // Whether the fault is a text that ends after a group code, before its value.
+    [[nodiscard]] bool truncated() const { return truncated_; }
     // The line that the next tag would start on.
     [[nodiscard]] std::size_t nextLine() const { return line_ + 1; }
 
@@ -61,6 +63,7 @@ class DxfTagScanner {
     std::size_t line_ = 0;  // lines read so far
     std::size_t firstNul_ = 0;
     std::optional<DxfError> error_;
+    bool truncated_ = false;
 };
 
 // Whether a text is a binary drawing file (its mark, after a byte-order mark if any), which
@@ -76,6 +79,10 @@ std::optional<std::uint64_t> parseHandle(std::string_view text);
 
 // The number of a release name ("AC1015" gives 1015).
 std::optional<int> parseRelease(std::string_view text);
+// The releases read: release 12 (AC1009, which release 11 shares) and later; those before
+// release 2000 (AC1015) are made drawings of release 2000 as they are read.
+inline constexpr int kOldestReadRelease = 1009;
+inline constexpr int kRelease2000 = 1015;
 
 // Removes spaces and tabs at both ends.
 std::string_view trimmed(std::string_view text);

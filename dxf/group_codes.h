@@ -2,6 +2,8 @@
 // The group codes that give the records of a drawing file their structure, named once for every
 // floor of the DXF code. The codes of each kind's own values stand in that kind's file.
 
+#include <string_view>
+
 namespace fennimar::dxf::codes {
 
 inline constexpr int kType = 0;  // starts a record and names its type ("0", "LINE")
@@ -15,6 +17,11 @@ inline constexpr int kOwner = 330;
 inline constexpr int kExtensionDictionary = 360;
 inline constexpr int kExtendedData = 1001;  // the application name that starts extended data
 inline constexpr int kComment = 999;
+
+// The code of a record's handle: 105 for a dimension style, 5 for every other.
+constexpr int handleCodeOf(std::string_view type) {
+    return type == "DIMSTYLE" ? kDimStyleHandle : kHandle;
+}
 
 // Of every entity.
 inline constexpr int kLayer = 8;

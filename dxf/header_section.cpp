@@ -9,8 +9,6 @@ namespace fennimar::dxf {
 
 namespace {
 
-constexpr int kOldestRelease = 1009;  // AC1009, release 12 (older ones are upgraded first)
-
 // Calls visit(name, value) for each variable of a header, in order: its name ("$ACADVER") and
 // the tag of its value. Stops at the first visit that gives false.
 template <class Tags, class Visit>
@@ -30,7 +28,7 @@ std::optional<DxfError> readRelease(const DxfTag& value, int& release) {
         return DxfError{value.line,
                         "the release \"" + excerpt(trimmed(value.value)) + "\" is not known"};
     }
-    if (*read < kOldestRelease) {
+    if (*read < kOldestReadRelease) {
         return DxfError{value.line, "the drawing is of release " +
                                         std::string(trimmed(value.value)) +
                                         "; only release 12 (AC1009) or later can be read"};

@@ -10,6 +10,7 @@
 #include "drawing/block_names.h"
 #include "drawing/drawing_database.h"
 #include "dxf/dxf_record.h"
+#include "dxf/dxf_skeleton.h"
 #include "dxf/group_codes.h"
 #include "dxf/subclass_markers.h"
 
@@ -17,8 +18,6 @@ namespace fennimar::dxf {
 
 namespace {
 
-constexpr int kOldestRelease = 1009;  // AC1009, releases 11 and 12
-constexpr int kRelease2000 = 1015;
 constexpr int kCountCode = 70;
 
 bool isSubEntity(std::string_view type) {
@@ -40,11 +39,6 @@ std::string_view blockNameIn2000(std::string_view name) {
         return "*Paper_Space";
     }
     return name;
-}
-
-// The handle tag of a record: 105 for a dimension style, 5 for every other.
-int handleCodeOf(std::string_view type) {
-    return type == "DIMSTYLE" ? codes::kDimStyleHandle : codes::kHandle;
 }
 
 const DxfTag* findCode(std::span<const DxfTag> tags, int code) {
@@ -85,6 +79,7 @@ class ReleaseUpgrade {
         DxfRecordScanner records(text_);
         std::string_view section;
         std::uint64_t highest = 0;
+        std::vector<std::string_view> blockNames;
         const auto note = [&](const DxfTag& tag) {
             if (const auto handle = parseHandle(trimmed(tag.value))) {
                 highest = std::max(highest, *handle);
@@ -120,7 +115,7 @@ class ReleaseUpgrade {
             }
             if (section == "BLOCKS" && type == "BLOCK") {
                 if (const DxfTag* name = findCode(tags, codes::kName)) {
-                    blockNames_.push_back(blockNameIn2000(name->value));
+                    blockNames.push_back(blockNameIn2000(name->value));
                 }
             }
         }
@@ -134,9 +129,10 @@ class ReleaseUpgrade {
             paperSpace_ = newHandle();
             blockRecords_.emplace(blockNameKey("*Model_Space"), modelSpace_);
             blockRecords_.emplace(blockNameKey("*Paper_Space"), paperSpace_);
-            for (const std::string_view name : blockNames_) {
+            for (const std::string_view name : blockNames) {
                 if (!blockRecords_.contains(blockNameKey(name))) {
                     blockRecords_.emplace(blockNameKey(name), newHandle());
+                    blockNames_.push_back(name);
                 }
             }
         }
@@ -237,7 +233,7 @@ class ReleaseUpgrade {
             out_.add(codes::kName, "HEADER", line);
         }
         out_.add(codes::kHeaderVariable, "$ACADVER", line);
-        out_.add(1, "AC1015", line);
+        out_.add(1, kWrittenRelease, line);
         bool skipping = false;
         for (std::size_t k = 2; k < tags.size(); ++k) {
             if (tags[k].code == codes::kHeaderVariable) {
@@ -268,14 +264,8 @@ class ReleaseUpgrade {
         };
         record("*Model_Space");
         record("*Paper_Space");
-        std::vector<std::string> written = {blockNameKey("*Model_Space"),
-                                            blockNameKey("*Paper_Space")};
         for (const std::string_view name : blockNames_) {
-            const std::string key = blockNameKey(name);
-            if (std::ranges::find(written, key) == written.end()) {
-                written.push_back(key);
-                record(name);
-            }
+            record(name);
         }
         out_.add(codes::kType, "ENDTAB", line);
     }
@@ -283,7 +273,7 @@ class ReleaseUpgrade {
     // The record with a handle of its own: the one it has, or a new one written after its
     // first `keep` tags. Gives the handle.
     std::string_view emitWithHandle(std::span<const DxfTag> tags, std::size_t keep) {
-        const int code = handleCodeOf(tags.front().value);
+        const int code = codes::handleCodeOf(tags.front().value);
         const DxfTag* handle = findCode(tags, code);
         if (handle != nullptr) {
             emit(tags);
@@ -341,7 +331,7 @@ class ReleaseUpgrade {
             }
             return;
         }
-        const int code = handleCodeOf(type);
+        const int code = codes::handleCodeOf(type);
         const DxfTag* handle = findCode(tags, code);
         out_.add(tags.front());
         out_.add(code, handle != nullptr ? handle->value : newHandle(), line);
@@ -432,7 +422,7 @@ class ReleaseUpgrade {
     std::deque<std::string> values_;  // the values of the tags made here
     std::uint64_t next_ = 1;
     bool hasBlockTable_ = false;
-    std::vector<std::string_view> blockNames_;
+    std::vector<std::string_view> blockNames_;  // the blocks besides the spaces, once each
     std::unordered_map<std::string, std::string_view> blockRecords_;  // by blockNameKey
     std::string_view blockTable_;
     std::string_view modelSpace_;
@@ -457,13 +447,13 @@ std::optional<int> olderReleaseOf(std::string_view text) {
         for (std::size_t k = 2; k + 1 < tags.size(); ++k) {
             if (tags[k].code == codes::kHeaderVariable && tags[k].value == "$ACADVER") {
                 const std::optional<int> release = parseRelease(trimmed(tags[k + 1].value));
-                if (release && *release >= kOldestRelease && *release < kRelease2000) {
+                if (release && *release >= kOldestReadRelease && *release < kRelease2000) {
                     return release;
                 }
                 return std::nullopt;
             }
         }
-        return kOldestRelease;
+        return kOldestReadRelease;
     }
     // A file of release 12 may hold no header at all; one whose header comes late is no such
     // file (the strict reader says why).
@@ -472,7 +462,7 @@ std::optional<int> olderReleaseOf(std::string_view text) {
             return std::nullopt;
         }
     }
-    return records.error() ? std::nullopt : std::optional<int>(kOldestRelease);
+    return records.error() ? std::nullopt : std::optional<int>(kOldestReadRelease);
 }
 
 std::string releaseName(int release) {

@@ -12,7 +12,8 @@ namespace fennimar::dxf {
 namespace {
 
 // One subclass of a kind: its marker and the group codes it holds; the kind's subclass
-// without codes takes every tag that no other one holds.
+// without codes takes every tag that no other one holds. A code two subclasses name belongs to
+// the later one, the more particular.
 struct Subclass {
     std::string_view name;
     std::span<const int> codes;
@@ -63,7 +64,6 @@ std::vector<Subclass> dimensionSubclasses(std::int64_t flags) {
         case 0:
             kinds.push_back({"AcDbAlignedDimension", kDimensionKindCodes});
             kinds.push_back({"AcDbRotatedDimension", kRotatedCodes});
-            std::swap(kinds[1], kinds[2]);  // the rotation codes are looked up first
             break;
         case 1:
             kinds.push_back({"AcDbAlignedDimension", kDimensionKindCodes});
@@ -168,8 +168,8 @@ void appendEntityTags(std::string_view type, std::span<const DxfTag> tags,
     std::ranges::copy_if(own, std::back_inserter(out), [&](const DxfTag& tag) {
         return holds(kEntityCodes, tag.code) || subclasses.empty();
     });
-    // Where each tag goes: the first subclass that names its code, else the one without codes
-    // (the last of them: a vertex's own kind after AcDbVertex).
+    // Where each tag goes: the last subclass that names its code, else the last one without
+    // codes (a vertex's own kind after AcDbVertex).
     std::size_t fallback = 0;
     for (std::size_t k = 0; k < subclasses.size(); ++k) {
         if (subclasses[k].codes.empty()) {
@@ -177,23 +177,14 @@ void appendEntityTags(std::string_view type, std::span<const DxfTag> tags,
         }
     }
     const auto subclassOf = [&](int code) {
-        for (std::size_t k = 0; k < subclasses.size(); ++k) {
+        for (std::size_t k = subclasses.size(); k-- > 0;) {
             if (holds(subclasses[k].codes, code)) {
                 return k;
             }
         }
         return fallback;
     };
-    // Written in the order of the file: a rotated dimension's own subclass after the aligned one.
-    std::vector<std::size_t> order(subclasses.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        order[k] = k;
-    }
-    if (type == "DIMENSION" && subclasses.size() == 3 &&
-        subclasses[1].name == "AcDbRotatedDimension") {
-        std::swap(order[1], order[2]);
-    }
-    for (const std::size_t k : order) {
+    for (std::size_t k = 0; k < subclasses.size(); ++k) {
         out.push_back(marker(subclasses[k].name, line));
         for (const DxfTag& tag : own) {
             if (!holds(kEntityCodes, tag.code) && subclassOf(tag.code) == k) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every fuzz target at once for a bounded time, each on its seed corpus (fuzz/corpus/NAME)
-# and on what earlier runs found (BUILD_DIR/fuzz-corpus/NAME), and says how each went. Every
+# Runs every fuzz target at once for a bounded time, each on its seed corpus (fuzz/corpus/NAME,
+# and for the DXF reader the drawings of the tests and the examples) and on what earlier runs
+# found (BUILD_DIR/fuzz-corpus/NAME), and says how each went. Every
 # seed is run first, so a seed that once crashed a target guards against the fault coming back.
 # A target that crashes, leaks, hangs or runs out of memory leaves the input under
 # BUILD_DIR/fuzz-artifacts/NAME/ and makes the script fail.
@@ -17,6 +18,9 @@ seconds=${2:-15}
 logs=${3:-$build/fuzz-logs}
 # FENNIMAR_FUZZ_TARGETS="dxf_reader ..." runs only those.
 read -r -a targets <<< "${FENNIMAR_FUZZ_TARGETS:-dxf_reader script_reader dialog_exchange stored_drawing}"
+# Seeds kept in the tree for other uses, read where they stand (libFuzzer reads folders whole,
+# and writes what it finds into the first one only).
+declare -A tree_seeds=([dxf_reader]="tests/dxf/drawings examples")
 
 export FENNIMAR_SOURCE_DIR=$PWD
 # Leaks count as findings; a short malloc history keeps the targets quick.
@@ -34,8 +38,10 @@ for target in "${targets[@]}"; do
     found="$build/fuzz-corpus/$target"
     artifacts="$build/fuzz-artifacts/$target/"
     mkdir -p "$found" "$artifacts"
+    read -r -a seeds <<< "${tree_seeds[$target]:-}"
     "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts" "$found" "fuzz/corpus/$target" > "$logs/$target.log" 2>&1 &
+        -artifact_prefix="$artifacts" "$found" "fuzz/corpus/$target" "${seeds[@]}" \
+        > "$logs/$target.log" 2>&1 &
     pids[$target]=$!
 done
 
