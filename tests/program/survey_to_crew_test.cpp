@@ -105,7 +105,7 @@ TEST_F(SurveyToCrew, TheExampleRunsFromTheSurveyToTheStringingChart) {
                   "--output", "line.dxf", "--svg", "line.svg"});
     ASSERT_EQ(design.exitCode, 0) << design.standardError;
     EXPECT_THAT(design.standardOutput, HasSubstr("\nSpan 5: "));
-    EXPECT_THAT(design.standardOutput, HasSubstr("\n1 of 9 spans is below 18.50 ft."));
+    EXPECT_THAT(design.standardOutput, HasSubstr("\n1 of 9 spans checked is below 18.50 ft."));
     EXPECT_THAT(design.standardOutput,
                 HasSubstr("\nStringing chart of 9 spans and 99 rows written to "
                           "line-stringing.csv."));
