@@ -1,7 +1,6 @@
 #include "commands/design/clearance_report.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +10,6 @@ namespace fennimar {
 
 namespace {
 
-constexpr int kLeastDecimals = 2;
 // Beyond this a clearance is not written closer to the minimum: it is a float's noise.
 constexpr int kMostDecimals = 6;
 constexpr std::size_t kBufferSize = 400;
@@ -66,24 +64,6 @@ std::string coverNote(const SpanClearance& clearance) {
 }
 
 }  // namespace
-
-std::string typedNumberText(double value) {
-    std::array<char, kBufferSize> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
-    if (error != std::errc()) {
-        return fixed(value, kLeastDecimals);
-    }
-    std::string text(buffer.data(), end);
-    int decimals = decimalsOf(text);
-    if (decimals == 0) {
-        text += '.';
-    }
-    for (; decimals < kLeastDecimals; ++decimals) {
-        text += '0';
-    }
-    return text;
-}
 
 ClearanceVerdict verdictOf(const SpanClearance& clearance, double minimum) {
     if (clearance.clearance < 0.0) {

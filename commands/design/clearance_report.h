@@ -10,11 +10,9 @@
 #include <string>
 
 #include "commands/design/ground_clearance.h"
+#include "commands/design/number_text.h"
 
 namespace fennimar {
-
-// The shortest fixed-point text that reads back as the value, with at least two decimals.
-[[nodiscard]] std::string typedNumberText(double value);
 
 enum class ClearanceVerdict {
     clear,         // at or above the minimum
