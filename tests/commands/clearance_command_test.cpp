@@ -10,6 +10,7 @@
 
 #include "commands/ground_selection.h"
 #include "drawing/foreign_content.h"
+#include "drawing/text_extents.h"
 #include "records/span_data_record.h"
 #include "records/stored_span.h"
 #include "tests/commands/drawing_inspection.h"
@@ -25,6 +26,22 @@ using ::testing::HasSubstr;
 // 260 ft, the attachments 836 to 850 ft up; the control span the middle one.
 const std::vector<std::string> kDesign = {"Sag",      "OK", "1,42",     "2.5,42.5", "4.2,41.8",
                                           "5.5,42.2", "X",  "2.5,42.5", "4.2,41.8"};
+
+// Fails the test for every other text of the drawing that the text's box meets.
+void drawnEntitiesOverlapNone(HostContext& host, AcDbObjectId id) {
+    const AcDbExtents box = layOutText(*host.drawing().peekAs<AcDbText>(id)).extents();
+    for (const DrawnEntity& other : drawnEntities(host)) {
+        const auto* text = host.drawing().peekAs<AcDbText>(other.id);
+        if (other.id == id || text == nullptr) {
+            continue;
+        }
+        const AcDbExtents theirs = layOutText(*text).extents();
+        EXPECT_FALSE(
+            box.minPoint().x < theirs.maxPoint().x && theirs.minPoint().x < box.maxPoint().x &&
+            box.minPoint().y < theirs.maxPoint().y && theirs.minPoint().y < box.maxPoint().y)
+            << other.text;
+    }
+}
 
 class ClearanceCommand : public testing::Test {
   protected:
@@ -256,6 +273,33 @@ TEST_F(ClearanceCommand, RunAgainOnTheLineItReplacesItsMarks) {
     ASSERT_EQ(texts.size(), 4U);
     EXPECT_EQ(texts.front(), "checked by hand");
     EXPECT_EQ(marks().size(), 8U);
+}
+
+TEST_F(ClearanceCommand, ALabelMovesAlongItsLineOrSpanToAFreePlace) {
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    // The first span's label, where it stood alone; then notes of the user's close beside its
+    // line on either side, all the way from the cable to the ground.
+    const std::vector<DrawnEntity> alone = marks();
+    ASSERT_EQ(alone.size(), 6U);
+    const AcDbExtents first =
+        layOutText(*module_.host.drawing().peekAs<AcDbText>(alone[1].id)).extents();
+    const AcGePoint2d top = alone[0].vertices[0];
+    const AcGePoint2d bottom = alone[0].vertices[1];
+    for (double y = bottom.y; y <= top.y; y += 0.05) {
+        testing_drawing::addText(module_.host.drawing(), AcGePoint3d(top.x - 0.6, y, 0.0), "NOTE",
+                                 0.1);
+        testing_drawing::addText(module_.host.drawing(), AcGePoint3d(top.x + 0.05, y, 0.0), "NOTE",
+                                 0.1);
+    }
+    run({"Clearance", "1,42", "2,40", "", ""});
+    const std::vector<DrawnEntity> moved = marks();
+    ASSERT_EQ(moved.size(), 6U);
+    const auto* label = module_.host.drawing().peekAs<AcDbText>(moved[1].id);
+    const AcDbExtents box = layOutText(*label).extents();
+    EXPECT_GT(box.minPoint().x, first.minPoint().x + 0.3) << "moved along the span";
+    EXPECT_LT(label->position().x, 2.5) << "starting within its span";
+    drawnEntitiesOverlapNone(module_.host, moved[1].id);
 }
 
 TEST_F(ClearanceCommand, EachLineKeepsItsOwnMarks) {
