@@ -171,9 +171,9 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner,
 
 SagChart movedChart(SagChart chart, double dx, double dy) {
     for (ChartLine& line : chart.lines) {
-        for (AcGePoint2d& point : line.points) {
-            point = {point.x + dx, point.y + dy};
-        }
+        std::ranges::transform(line.points, line.points.begin(), [dx, dy](AcGePoint2d point) {
+            return AcGePoint2d(point.x + dx, point.y + dy);
+        });
     }
     for (ChartText& text : chart.texts) {
         text.text.position = {text.text.position.x + dx, text.text.position.y + dy};

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -246,11 +247,11 @@ TEST_F(ClearanceCommand, RunAgainOnTheLineItReplacesItsMarks) {
     run({"Clearance", "5.5,42.2", "2,40.05", "", "32"});
     const std::vector<DrawnEntity> second = marks();
     ASSERT_EQ(second.size(), 9U) << "every span below 32 ft, each with its diamond";
-    int belowMinimum = 0;
-    for (const DrawnEntity& mark : second) {
-        belowMinimum += mark.text.find("BELOW MINIMUM") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(belowMinimum, 3);
+    EXPECT_EQ(std::ranges::count_if(second,
+                                    [](const DrawnEntity& mark) {
+                                        return mark.text.find("BELOW MINIMUM") != std::string::npos;
+                                    }),
+              3);
 
     // A mark the user erased meanwhile is passed over; a text of the user's on the layer, not
     // drawn by the command, stays.

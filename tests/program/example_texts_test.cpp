@@ -82,11 +82,9 @@ TEST(ExampleTexts, NoTextOfOursMeetsAnotherText) {
     EXPECT_EQ(meetings, std::vector<std::string>{});
     // The profile's labels, one clearance label per span (of the last run only) and the chart.
     EXPECT_GT(ours, 10U + 9U + 9U);
-    std::size_t clearanceLabels = 0;
-    for (const DrawnText& text : texts) {
-        clearanceLabels += text.layer == "CLEARANCE" ? 1 : 0;
-    }
-    EXPECT_EQ(clearanceLabels, 9U);
+    EXPECT_EQ(std::ranges::count_if(
+                  texts, [](const DrawnText& text) { return text.layer == "CLEARANCE"; }),
+              9);
     // The chart's curves: spans of one length share one, and its label.
     std::vector<std::string> curveLabels;
     for (const DrawnText& text : texts) {
