@@ -47,7 +47,7 @@ void drawnEntitiesOverlapNone(HostContext& host, AcDbObjectId id) {
 class ClearanceCommand : public testing::Test {
   protected:
     ClearanceCommand() { module_.runCommandLine(); }
-    AcDbObjectId addGround(std::initializer_list<AcGePoint2d> points) {
+    AcDbObjectId addGround(std::initializer_list<AcGePoint2d> points) const {
         return testing_drawing::addPolyline(module_.host.drawing(), points);
     }
     // Runs the command; the transcript it wrote, without progress lines.
