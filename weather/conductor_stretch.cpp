@@ -61,11 +61,11 @@ double finite(double value) {
 }  // namespace
 
 LoadingCurve::LoadingCurve(const StrainPolynomial& polynomial, double beyondSlope)
-    : polynomial_(polynomial), beyondSlope_(beyondSlope) {
-    endStrain_ = endOfRise(polynomial);
-    slackStrain_ = firstZero(polynomial, endStrain_);
-    endStress_ = polynomial.stressAt(endStrain_);
-}
+    : polynomial_(polynomial),
+      endStrain_(endOfRise(polynomial)),
+      slackStrain_(firstZero(polynomial, endStrain_)),
+      endStress_(polynomial.stressAt(endStrain_)),
+      beyondSlope_(beyondSlope) {}
 
 LoadingCurve LoadingCurve::straight(double modulus, double startStrain) {
     LoadingCurve curve;
@@ -149,11 +149,11 @@ ConductorStretch::ConductorStretch(const Conductor& conductor, bool creep)
 }
 
 ConductorStretch ConductorStretch::initial(const Conductor& conductor) {
-    return ConductorStretch(conductor, false);
+    return {conductor, false};
 }
 
 ConductorStretch ConductorStretch::creepLoading(const Conductor& conductor) {
-    return ConductorStretch(conductor, true);
+    return {conductor, true};
 }
 
 ConductorStretch ConductorStretch::finalFrom(double strain, double temperatureF) const {
@@ -161,9 +161,9 @@ ConductorStretch ConductorStretch::finalFrom(double strain, double temperatureF)
     for (std::size_t index = 0; index < parts_.size(); ++index) {
         const Part which = index == 0 ? Part::outer : Part::core;
         const double onCurve = partStrain(which, strain, temperatureF);
-        PartStretch& part = result.parts_.at(index);
-        part.reached = ReachedPoint{onCurve, parts_.at(index).stressAt(onCurve)};
-        part.loading = initialCurves_.at(index);
+        PartStretch& finalPart = result.parts_.at(index);
+        finalPart.reached = ReachedPoint{onCurve, parts_.at(index).stressAt(onCurve)};
+        finalPart.loading = initialCurves_.at(index);
     }
     return result;
 }
