@@ -191,20 +191,31 @@ double ConductorStretch::strainAt(double tension, double temperatureF) const {
     // Below the strain where the first part starts to bear, the conductor carries nothing.
     double low = std::min(partStrain(Part::outer, 0.0, temperatureF),
                           partStrain(Part::core, 0.0, temperatureF));
+    double lowValue = excess(low);
     double step = 0.5;
-    for (int pass = 0; pass < 200 && excess(low) > 0.0; ++pass) {
+    for (int pass = 0; pass < 200 && lowValue > 0.0; ++pass) {
         low -= step;
         step *= 2.0;
+        lowValue = excess(low);
     }
     double high = low + 0.5;
-    for (int pass = 0; pass < 200 && excess(high) < 0.0; ++pass) {
+    double highValue = excess(high);
+    for (int pass = 0; pass < 200 && highValue < 0.0; ++pass) {
         low = high;
+        lowValue = highValue;
         high += step;
         step *= 2.0;
+        highValue = excess(high);
+    }
+    if (!(lowValue <= 0.0 && highValue >= 0.0 && low < high)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (lowValue == 0.0 || highValue == 0.0) {
+        return lowValue == 0.0 ? low : high;
     }
     std::uintmax_t passes = 200;
     const auto [left, right] = boost::math::tools::toms748_solve(
-        excess, low, high, excess(low), excess(high),
+        excess, low, high, lowValue, highValue,
         [](double a, double b) { return std::abs(b - a) < 1e-12; }, passes);
     return (left + right) / 2.0;
 }

@@ -71,7 +71,8 @@ class ConductorStretch {
     [[nodiscard]] ConductorStretch finalFrom(double strain, double temperatureF) const;
 
     [[nodiscard]] double tensionAt(double strain, double temperatureF) const;
-    // The strain at which the conductor carries the tension (lb > 0).
+    // The strain at which the conductor carries the tension (lb > 0); NaN when no strain within
+    // the doubles' range does.
     [[nodiscard]] double strainAt(double tension, double temperatureF) const;
     // A part's strain less its thermal strain: where it stands on its curves.
     [[nodiscard]] double partStrain(Part which, double strain, double temperatureF) const;

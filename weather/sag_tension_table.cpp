@@ -61,6 +61,11 @@ class TableMaker {
         const double creepLoad = loadPerFoot(conductor_, creepCase_).resultant;
         unstressedLength_ = unstressedLength(initial, geometry_, creepLoad, creepCase_.temperatureF,
                                              everydayTension);
+        if (!(std::isfinite(unstressedLength_) && unstressedLength_ > 0.0)) {
+            return Failure{
+                "the conductor's length at the everyday tension leaves the range of "
+                "numbers the design computes in"};
+        }
 
         SagTensionTable table;
         table.rulingSpan = geometry_.span;
@@ -91,7 +96,7 @@ class TableMaker {
         const auto crept = hangConductor(creeping, unstressedLength_, geometry_, creepLoad,
                                          creepCase_.temperatureF, everydayTension);
         if (!crept) {
-            return cannotHang(creepCase_.name, ConductorState::finalCreep);
+            return cannotHang(creepCase_.name, ConductorState::finalCreep, crept.error());
         }
         const ConductorStretch afterCreep =
             creeping.finalFrom(crept->strain, creepCase_.temperatureF);
@@ -123,15 +128,15 @@ class TableMaker {
             hangConductor(stretch, unstressedLength_, geometry_,
                           loadPerFoot(conductor_, weather).resultant, weather.temperatureF, start);
         if (!hang) {
-            return cannotHang(weather.name, state);
+            return cannotHang(weather.name, state, hang.error());
         }
         return *hang;
     }
 
-    static Failure cannotHang(const std::string& caseName, ConductorState state) {
+    static Failure cannotHang(const std::string& caseName, ConductorState state,
+                              const std::string& why) {
         return Failure{"case \"" + caseName + "\" (" + std::string(conductorStateName(state)) +
-                       "): no tension hangs the conductor in the span; it is shorter than the "
-                       "distance between the supports"};
+                       "): " + why};
     }
 
     [[nodiscard]] TableRow row(const Hang& hang, std::size_t index, ConductorState state) const {
