@@ -303,6 +303,48 @@ TEST_F(ClearanceCommand, ALabelMovesAlongItsLineOrSpanToAFreePlace) {
     drawnEntitiesOverlapNone(module_.host, moved[1].id);
 }
 
+TEST_F(ClearanceCommand, ALabelKeepsClearOfThePolesAndOtherLines) {
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    const auto addLine = [this](AcGePoint2d from, AcGePoint2d to) {
+        auto line = std::make_unique<ForeignEntity>("LINE", RawTags{{100, "AcDbEntity"},
+                                                                    {8, "POLES"},
+                                                                    {100, "AcDbLine"},
+                                                                    {10, std::to_string(from.x)},
+                                                                    {20, std::to_string(from.y)},
+                                                                    {30, "0"},
+                                                                    {11, std::to_string(to.x)},
+                                                                    {21, std::to_string(to.y)},
+                                                                    {31, "0"}});
+        testing_drawing::append(module_.host.drawing(), std::move(line));
+    };
+    run({"Clearance", "1,42", "2,40", "", ""});
+    const double lineX = marks()[0].vertices[0].x;
+    const auto firstLabel = [this]() {
+        const std::vector<DrawnEntity> drawn = marks();
+        return layOutText(*module_.host.drawing().peekAs<AcDbText>(drawn[1].id)).extents();
+    };
+    ASSERT_GT(firstLabel().minPoint().x, lineX) << "right of its line when nothing is in the way";
+
+    // A pole just right of the first span's line, from the ground to above the cable: the label
+    // goes left of the line.
+    addLine({lineX + 0.15, 40.0}, {lineX + 0.15, 43.0});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    EXPECT_LT(firstLabel().maxPoint().x, lineX);
+
+    // Lines all along the span from the ground up, between the points picked: nowhere beside
+    // the line between the ground and the cable is free, and the label goes under the ground,
+    // below its line.
+    for (int k = 0; k < 50; ++k) {
+        const double x = 0.65 + 0.1 * k;
+        addLine({x, 40.0}, {x, 43.0});
+    }
+    ASSERT_THAT(run({"Clearance", "1,42", "2,40", "", ""}), HasSubstr("\nSpan 1: "));
+    const AcDbExtents under = firstLabel();
+    EXPECT_LT(under.maxPoint().y, 40.0);
+    EXPECT_LT(under.minPoint().x, lineX);
+    EXPECT_GT(under.maxPoint().x, lineX);
+}
+
 TEST_F(ClearanceCommand, EachLineKeepsItsOwnMarks) {
     // A second line, designed apart, above the first.
     module_.setInput({"Sag", "OK", "1,52", "2.5,52.5", "X", "1,52", "2.5,52.5"});
