@@ -276,6 +276,38 @@ TEST_F(ClearanceCommand, RunAgainOnTheLineItReplacesItsMarks) {
     EXPECT_EQ(marks().size(), 8U);
 }
 
+TEST_F(ClearanceCommand, AHostThatRefusesToEraseALastMarkLeavesThemAll) {
+    addGround({{0.5, 40.0}, {3.2, 40.1}, {3.35, 40.9}, {3.5, 40.1}, {6.0, 39.9}});
+    run({"Clearance", "1,42", "2,40.05", "", "32"});
+    const auto ids = [this]() {
+        std::vector<AcDbObjectId> found;
+        for (const DrawnEntity& mark : marks()) {
+            found.push_back(mark.id);
+        }
+        return found;
+    };
+    // The host refuses the first, the second, ... open for write of a run again on the line;
+    // whenever the run says it drew nothing, every mark of the last run still stands.
+    std::vector<AcDbObjectId> standing = ids();
+    ASSERT_EQ(standing.size(), 9U);
+    int refusedBeforeDrawing = 0;
+    for (int skip = 0;; ++skip) {
+        module_.host.drawing().failNext(DatabaseFault::openForWrite, skip);
+        const std::string transcript = run({"Clearance", "1,42", "2,40.05", "", "32"});
+        const bool refused = !module_.host.drawing().faultPending(DatabaseFault::openForWrite);
+        module_.host.drawing().clearFaults();
+        if (!refused) {
+            break;
+        }
+        if (transcript.find("nothing was drawn") != std::string::npos) {
+            ++refusedBeforeDrawing;
+            EXPECT_EQ(ids(), standing) << "refused at open " << skip << ":" << transcript;
+        }
+        standing = ids();
+    }
+    EXPECT_GT(refusedBeforeDrawing, 1) << "refusals among the marks, not only before them";
+}
+
 TEST_F(ClearanceCommand, ALabelMovesAlongItsLineOrSpanToAFreePlace) {
     addGround({{0.5, 40.0}, {6.0, 40.0}});
     run({"Clearance", "1,42", "2,40", "", ""});
