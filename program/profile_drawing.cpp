@@ -24,9 +24,10 @@ constexpr double kTextHeight = 0.1;
 constexpr double kLabelDrop = 0.15;    // of a pole's label below its foot
 constexpr double kFeatureRise = 0.25;  // of a ground feature's label above the ground
 constexpr double kStationDrop = 0.15;  // of a station's label below the ground
-// A station's label that would meet a pole's drops by this, up to a few times.
+// A label that would meet a pole's, or that the ground would cross, moves by this (down under
+// the ground, up over it), up to a number of times.
 constexpr double kStationStep = 0.15;
-constexpr int kMostStationSteps = 4;
+constexpr int kMostLabelSteps = 20;
 constexpr double kTextGap = 0.02;         // the least room between two labels
 constexpr double kLeastStationGap = 0.6;  // drawing units between station labels
 constexpr std::array<double, 9> kStationIntervals = {50,   100,  200,   500,  1000,
@@ -144,6 +145,46 @@ double groundAt(const std::vector<SurveyPoint>& survey, double station) {
     return survey.back().elevation;
 }
 
+// The lowest and the highest ground along a stretch of the drawing, from x0 to x1 (drawing
+// units): at its ends or at a survey point within; the ground beyond the survey counts as its
+// end.
+struct GroundRange {
+    double lowest = 0.0;  // drawing units
+    double highest = 0.0;
+};
+
+GroundRange groundBetween(const std::vector<SurveyPoint>& survey, ProfileScales scales, double x0,
+                          double x1) {
+    const double from = std::clamp(x0 * scales.x, survey.front().station, survey.back().station);
+    const double to = std::clamp(x1 * scales.x, survey.front().station, survey.back().station);
+    double lowest = std::min(groundAt(survey, from), groundAt(survey, to));
+    double highest = std::max(groundAt(survey, from), groundAt(survey, to));
+    for (const SurveyPoint& point : survey) {
+        if (point.station > from && point.station < to) {
+            lowest = std::min(lowest, point.elevation);
+            highest = std::max(highest, point.elevation);
+        }
+    }
+    return {lowest / scales.y, highest / scales.y};
+}
+
+GroundRange groundAcross(const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                         const AcDbExtents& box) {
+    return groundBetween(survey, scales, box.minPoint().x - kTextGap, box.maxPoint().x + kTextGap);
+}
+
+// Whether the ground passes above the box's top, with room to spare, all the way across it.
+bool underTheGround(const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                    const AcDbExtents& box) {
+    return groundAcross(survey, scales, box).lowest >= box.maxPoint().y + kTextGap;
+}
+
+// Whether the ground passes below the box's bottom, with room to spare, all the way across it.
+bool overTheGround(const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                   const AcDbExtents& box) {
+    return groundAcross(survey, scales, box).highest + kTextGap <= box.minPoint().y;
+}
+
 bool boxesMeet(const AcDbExtents& a, const AcDbExtents& b) {
     return a.minPoint().x < b.maxPoint().x + kTextGap &&
            b.minPoint().x < a.maxPoint().x + kTextGap &&
@@ -172,10 +213,17 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
     for (const SurveyPoint& point : survey) {
         if (!point.pole) {
             if (!point.label.empty()) {
-                space.text(point.label,
-                           {at(point.station, point.elevation).x,
-                            at(point.station, point.elevation).y + kFeatureRise},
-                           AcDb::kTextBase, kGroundLayer);
+                // Higher where the ground beside the feature rises across its label.
+                const AcGePoint2d ground = at(point.station, point.elevation);
+                AcGePoint2d place(ground.x, ground.y + kFeatureRise);
+                for (int step = 0;
+                     step < kMostLabelSteps &&
+                     !overTheGround(survey, scales,
+                                    ModelSpace::box(point.label, place, AcDb::kTextBase));
+                     ++step) {
+                    place = {place.x, place.y + kStationStep};
+                }
+                space.text(point.label, place, AcDb::kTextBase, kGroundLayer);
             }
             continue;
         }
@@ -185,8 +233,16 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
             at(point.station, point.elevation + point.pole->attachmentHeight);
         space.line(foot, top, kPolesLayer);
         space.point(attachment, kPolesLayer);
-        // At the foot, below the ground, clear of the loads and tables written at the top.
-        const AcGePoint2d labelPlace(foot.x, foot.y - kLabelDrop);
+        // At the foot, below the ground, clear of the loads and tables written at the top;
+        // lower where the ground beside the foot falls across it.
+        AcGePoint2d labelPlace(foot.x, foot.y - kLabelDrop);
+        for (int step = 0;
+             step < kMostLabelSteps &&
+             !underTheGround(survey, scales,
+                             ModelSpace::box(point.label, labelPlace, AcDb::kTextTop));
+             ++step) {
+            labelPlace = {labelPlace.x, labelPlace.y - kStationStep};
+        }
         space.text(point.label, labelPlace, AcDb::kTextTop, kPolesLayer);
         poleLabels.push_back(ModelSpace::box(point.label, labelPlace, AcDb::kTextTop));
         poles.push_back({point.label, attachment});
@@ -209,11 +265,13 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
         const double station = (firstLabel + k) * interval;
         const AcGePoint2d ground = at(station, groundAt(survey, station));
         const std::string text = stationText(station);
-        // Below the poles' labels where it would meet one.
+        // Below the poles' labels where it would meet one, and below the ground where it falls
+        // across the label.
         AcGePoint2d place(ground.x, ground.y - kStationDrop);
-        for (int step = 0; step < kMostStationSteps; ++step) {
+        for (int step = 0; step < kMostLabelSteps; ++step) {
             const AcDbExtents box = ModelSpace::box(text, place, AcDb::kTextTop);
-            if (std::ranges::none_of(
+            if (underTheGround(survey, scales, box) &&
+                std::ranges::none_of(
                     poleLabels, [&box](const AcDbExtents& pole) { return boxesMeet(box, pole); })) {
                 break;
             }
