@@ -284,7 +284,7 @@ TEST_F(StringchartCommand, AHostThatRefusesToEraseTheLastChartLeavesItWhole) {
     EXPECT_EQ(chartIds().size(), drawn) << "one chart once the host lets it be";
 }
 
-TEST_F(StringchartCommand, BesideTheLineTheChartMovesClearOfOtherTexts) {
+TEST_F(StringchartCommand, BesideTheLineTheChartMovesClearOfOtherTextsAndLines) {
     const auto chartTexts = [this] {
         std::vector<AcDbExtents> boxes;
         for (const DrawnEntity& entity : drawnEntities(module_.host)) {
@@ -312,6 +312,21 @@ TEST_F(StringchartCommand, BesideTheLineTheChartMovesClearOfOtherTexts) {
         EXPECT_FALSE(
             box.minPoint().x < noted.maxPoint().x && noted.minPoint().x < box.maxPoint().x &&
             box.minPoint().y < noted.maxPoint().y && noted.minPoint().y < box.maxPoint().y);
+    }
+
+    // Then a line of the user's, up through the middle of where the title stands now.
+    const AcDbExtents movedTitle = moved[moved.size() - 3 - 1];
+    const double lineX = (movedTitle.minPoint().x + movedTitle.maxPoint().x) / 2.0;
+    const double bottom = moved.front().minPoint().y - 1.0;
+    const double top = movedTitle.maxPoint().y + 1.0;
+    testing_drawing::addPolyline(module_.host.drawing(), {{lineX, bottom}, {lineX, top}});
+    run({"Stringchart", "1,42", "", "", "", "", (folder_ / "c.csv").string(), ""});
+    const std::vector<AcDbExtents> clear = chartTexts();
+    ASSERT_EQ(clear.size(), alone.size());
+    EXPECT_GT(clear.front().minPoint().x, moved.front().minPoint().x) << "moved right again";
+    for (const AcDbExtents& box : clear) {
+        EXPECT_FALSE(box.minPoint().x < lineX && lineX < box.maxPoint().x &&
+                     box.minPoint().y < top && bottom < box.maxPoint().y);
     }
 }
 
