@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -280,10 +281,10 @@ TEST_F(ClearanceCommand, AHostThatRefusesToEraseALastMarkLeavesThemAll) {
     addGround({{0.5, 40.0}, {3.2, 40.1}, {3.35, 40.9}, {3.5, 40.1}, {6.0, 39.9}});
     run({"Clearance", "1,42", "2,40.05", "", "32"});
     const auto ids = [this]() {
+        const std::vector<DrawnEntity> drawn = marks();
         std::vector<AcDbObjectId> found;
-        for (const DrawnEntity& mark : marks()) {
-            found.push_back(mark.id);
-        }
+        std::ranges::transform(drawn, std::back_inserter(found),
+                               [](const DrawnEntity& mark) { return mark.id; });
         return found;
     };
     // The host refuses the first, the second, ... open for write of a run again on the line;
