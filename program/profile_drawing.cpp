@@ -28,6 +28,10 @@ constexpr double kStationDrop = 0.15;  // of a station's label below the ground
 // the ground, up over it), up to a number of times.
 constexpr double kStationStep = 0.15;
 constexpr int kMostLabelSteps = 20;
+// A feature's label that a pole stands across moves along the ground by this, either way, up to
+// a number of times.
+constexpr double kFeatureShift = 0.05;
+constexpr int kMostFeatureShifts = 20;
 constexpr double kTextGap = 0.02;         // the least room between two labels
 constexpr double kLeastStationGap = 0.6;  // drawing units between station labels
 constexpr std::array<double, 9> kStationIntervals = {50,   100,  200,   500,  1000,
@@ -185,6 +189,41 @@ bool overTheGround(const std::vector<SurveyPoint>& survey, ProfileScales scales,
     return groundAcross(survey, scales, box).highest + kTextGap <= box.minPoint().y;
 }
 
+// A pole's line, from its foot up to its top (drawing units).
+struct PoleLine {
+    double x = 0.0;
+    double foot = 0.0;
+    double top = 0.0;
+};
+
+bool crossesAPole(const std::vector<PoleLine>& poles, const AcDbExtents& box) {
+    return std::ranges::any_of(poles, [&box](const PoleLine& pole) {
+        return box.minPoint().x - kTextGap < pole.x && pole.x < box.maxPoint().x + kTextGap &&
+               box.minPoint().y - kTextGap < pole.top && pole.foot < box.maxPoint().y + kTextGap;
+    });
+}
+
+// A ground feature's label: just above the ground at the feature; higher where the ground beside
+// it rises across it, and moved along the ground, the least way, where a pole stands across it.
+// Where no place is clear, just above the feature.
+AcGePoint2d featureLabelPlace(const std::string& label, AcGePoint2d ground,
+                              const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                              const std::vector<PoleLine>& poles) {
+    for (int rise = 0; rise < kMostLabelSteps; ++rise) {
+        for (int shift = 0; shift <= 2 * kMostFeatureShifts; ++shift) {
+            // 0, 1, -1, 2, -2, ... steps along the ground.
+            const int steps = (shift + 1) / 2 * (shift % 2 == 0 ? -1 : 1);
+            const AcGePoint2d place(ground.x + steps * kFeatureShift,
+                                    ground.y + kFeatureRise + rise * kStationStep);
+            const AcDbExtents box = ModelSpace::box(label, place, AcDb::kTextBase);
+            if (overTheGround(survey, scales, box) && !crossesAPole(poles, box)) {
+                return place;
+            }
+        }
+    }
+    return {ground.x, ground.y + kFeatureRise};
+}
+
 bool boxesMeet(const AcDbExtents& a, const AcDbExtents& b) {
     return a.minPoint().x < b.maxPoint().x + kTextGap &&
            b.minPoint().x < a.maxPoint().x + kTextGap &&
@@ -208,22 +247,23 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
     }
     space.append(std::move(groundLine), kGroundLayer);
 
+    std::vector<PoleLine> poleLines;
+    for (const SurveyPoint& point : survey) {
+        if (point.pole) {
+            poleLines.push_back({at(point.station, point.elevation).x,
+                                 at(point.station, point.elevation).y,
+                                 at(point.station, point.elevation + point.pole->height).y});
+        }
+    }
     std::vector<ProfilePole> poles;
     std::vector<AcDbExtents> poleLabels;
     for (const SurveyPoint& point : survey) {
         if (!point.pole) {
             if (!point.label.empty()) {
-                // Higher where the ground beside the feature rises across its label.
-                const AcGePoint2d ground = at(point.station, point.elevation);
-                AcGePoint2d place(ground.x, ground.y + kFeatureRise);
-                for (int step = 0;
-                     step < kMostLabelSteps &&
-                     !overTheGround(survey, scales,
-                                    ModelSpace::box(point.label, place, AcDb::kTextBase));
-                     ++step) {
-                    place = {place.x, place.y + kStationStep};
-                }
-                space.text(point.label, place, AcDb::kTextBase, kGroundLayer);
+                space.text(point.label,
+                           featureLabelPlace(point.label, at(point.station, point.elevation),
+                                             survey, scales, poleLines),
+                           AcDb::kTextBase, kGroundLayer);
             }
             continue;
         }

@@ -9,7 +9,8 @@
 //   above the attachments; lower where the ground beside the foot falls across it), and a point
 //   entity at its cable attachment (where the attachment points are picked or snapped);
 // - a ground feature's label (a road) just above the ground there, higher where the ground
-//   beside it rises across it, on layer GROUND;
+//   beside it rises across it and moved a little along the ground where a pole stands across
+//   it, on layer GROUND;
 // - the stations along the ground, below it, every 50, 100, 200, 500 ft or more, so that the
 //   labels stand at least 0.6 drawing units apart (and number a thousand at most), written the
 //   surveyor's way ("12+00"); a station label that would meet a pole's label, or that the ground

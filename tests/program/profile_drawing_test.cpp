@@ -1,5 +1,6 @@
-// The profile's labels on steep ground: a pole's and a station's label stay under the ground all
-// the way across them, a feature's over it, and none meets another.
+// The profile's labels on steep ground and beside a pole: a pole's and a station's label stay
+// under the ground all the way across them, a feature's over it, no pole's line crosses one, and
+// none meets another.
 
 #include "program/profile_drawing.h"
 
@@ -17,7 +18,8 @@
 namespace fennimar {
 namespace {
 
-// The ground falls 20 ft in the 20 ft either side of P2 and rises as steeply beside the ditch.
+// The ground falls 20 ft in the 20 ft either side of P2 and rises as steeply beside the ditch;
+// P3 stands 10 ft from the road.
 constexpr std::string_view kSteepSurvey =
     "station,elevation,pole,pole_height,attachment_height\n"
     "0,900,P1,40,35\n"
@@ -26,6 +28,7 @@ constexpr std::string_view kSteepSurvey =
     "220,860\n"
     "300,860,DITCH\n"
     "320,880\n"
+    "390,880,ROAD\n"
     "400,880,P3,40,35\n";
 
 struct ProfileText {
@@ -45,11 +48,12 @@ double groundAt(const std::vector<AcGePoint2d>& ground, double x) {
     return ground.back().y;
 }
 
-TEST(ProfileDrawing, LabelsOnSteepGroundStayClearOfIt) {
+TEST(ProfileDrawing, LabelsOnSteepGroundAndBesideAPoleStayClearOfThem) {
     const Result<std::vector<SurveyPoint>> survey = readSurvey(kSteepSurvey, "steep.csv");
     ASSERT_TRUE(survey) << survey.error();
+    const ProfileScales scales;
     DrawingDatabase drawing;
-    drawProfile(drawing, *survey, {});
+    drawProfile(drawing, *survey, scales);
     std::vector<AcGePoint2d> ground;
     std::vector<ProfileText> texts;
     drawing.forEachEntity(drawing.modelSpaceId(), [&](const AcDbEntity& entity) {
@@ -60,11 +64,11 @@ TEST(ProfileDrawing, LabelsOnSteepGroundStayClearOfIt) {
             texts.push_back({text->textStringConst(), layOutText(*text).extents()});
         }
     });
-    ASSERT_EQ(ground.size(), 7U);
-    ASSERT_EQ(texts.size(), 3U + 1U + 3U) << "three poles, the ditch, three stations";
+    ASSERT_EQ(ground.size(), 8U);
+    ASSERT_EQ(texts.size(), 3U + 2U + 3U) << "three poles, the ditch and the road, three stations";
     constexpr int kSamples = 50;
     for (const ProfileText& text : texts) {
-        const bool feature = text.text == "DITCH";
+        const bool feature = text.text == "DITCH" || text.text == "ROAD";
         for (int k = 0; k <= kSamples; ++k) {
             const double x = text.box.minPoint().x +
                              (text.box.maxPoint().x - text.box.minPoint().x) * k / kSamples;
@@ -74,6 +78,17 @@ TEST(ProfileDrawing, LabelsOnSteepGroundStayClearOfIt) {
             } else {
                 EXPECT_LT(text.box.maxPoint().y, height) << text.text << " at x " << x;
             }
+        }
+        for (const SurveyPoint& point : *survey) {
+            if (!point.pole) {
+                continue;
+            }
+            const double x = point.station / scales.x;
+            const double foot = point.elevation / scales.y;
+            const double top = (point.elevation + point.pole->height) / scales.y;
+            EXPECT_FALSE(text.box.minPoint().x < x && x < text.box.maxPoint().x &&
+                         text.box.minPoint().y < top && foot < text.box.maxPoint().y)
+                << text.text << " is crossed by " << point.label;
         }
         for (const ProfileText& other : texts) {
             const bool meet = &other != &text && text.box.minPoint().x < other.box.maxPoint().x &&
