@@ -298,20 +298,23 @@ class DrawingDatabase final : public AcDbDatabase {
     bool abandonCommand();
     [[nodiscard]] bool recordingCommand() const { return recording_.has_value(); }
 
-    // Each takes back (or makes again) one step; false, and nothing changes, when there is none
-    // or an object is open.
-    bool undo();
-    bool redo();
+    // Takes back up to `steps` steps, latest first, as one group that redo makes again whole;
+    // the number taken back (0 when there is none, or while an object is open).
+    std::size_t undo(std::size_t steps = 1);
+    // Makes again the group the last undo took back (one step of it when the history was
+    // bounded since); the number made again.
+    std::size_t redo();
     [[nodiscard]] std::size_t undoSteps() const { return applied_; }
     [[nodiscard]] std::size_t redoSteps() const { return steps_.size() - applied_; }
-    // The name of the command undo would take back, and of the one redo would make again ("" for
-    // none).
-    [[nodiscard]] std::string_view undoName() const {
-        return applied_ == 0 ? std::string_view() : std::string_view(steps_[applied_ - 1].name);
+    // The name of a step undo can take back (0 the latest), and of one redo can make again (0
+    // the next); "" when there is none.
+    [[nodiscard]] std::string_view undoName(std::size_t back = 0) const {
+        return back < applied_ ? std::string_view(steps_[applied_ - 1 - back].name)
+                               : std::string_view();
     }
-    [[nodiscard]] std::string_view redoName() const {
-        return applied_ == steps_.size() ? std::string_view()
-                                         : std::string_view(steps_[applied_].name);
+    [[nodiscard]] std::string_view redoName(std::size_t ahead = 0) const {
+        return ahead < redoSteps() ? std::string_view(steps_[applied_ + ahead].name)
+                                   : std::string_view();
     }
     void setHistoryLimit(std::size_t steps);
     [[nodiscard]] std::size_t historyLimit() const { return historyLimit_; }
@@ -372,6 +375,7 @@ class DrawingDatabase final : public AcDbDatabase {
     };
     struct Step {
         std::string name;
+        std::size_t undoneWith = 0;  // the last step an undo took back: the size of its group
         std::vector<Change> changes;
         Counters before;
         Counters after;
@@ -416,6 +420,7 @@ class DrawingDatabase final : public AcDbDatabase {
     AcDbObjectId addNew(std::unique_ptr<AcDbObject> object, AcDbObjectId ownerId);
 
     // The recording of a command's changes (drawing_history.cpp).
+    [[nodiscard]] bool canMoveInHistory() const;
     [[nodiscard]] Counters counters() const;
     void restoreCounters(const Counters& counters);
     void noteChanging(const AcDbObject& object);

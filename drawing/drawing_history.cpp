@@ -58,23 +58,37 @@ bool DrawingDatabase::abandonCommand() {
     return true;
 }
 
-bool DrawingDatabase::undo() {
-    if (applied_ == 0 || !open_.empty() || (recording_ && !recording_->step.changes.empty())) {
-        return false;
-    }
-    --applied_;
-    takeBack(steps_[applied_]);
-    return true;
+bool DrawingDatabase::canMoveInHistory() const {
+    return open_.empty() && (!recording_ || recording_->step.changes.empty());
 }
 
-bool DrawingDatabase::redo() {
-    if (applied_ == steps_.size() || !open_.empty() ||
-        (recording_ && !recording_->step.changes.empty())) {
-        return false;
+std::size_t DrawingDatabase::undo(std::size_t steps) {
+    if (!canMoveInHistory()) {
+        return 0;
     }
-    makeAgain(steps_[applied_]);
-    ++applied_;
-    return true;
+    std::size_t undone = 0;
+    while (undone < steps && applied_ > 0) {
+        --applied_;
+        takeBack(steps_[applied_]);
+        ++undone;
+    }
+    if (undone > 0) {
+        steps_[applied_].undoneWith = undone;
+    }
+    return undone;
+}
+
+std::size_t DrawingDatabase::redo() {
+    if (!canMoveInHistory() || applied_ == steps_.size()) {
+        return 0;
+    }
+    const std::size_t group = std::clamp<std::size_t>(steps_[applied_].undoneWith, 1, redoSteps());
+    for (std::size_t made = 0; made < group; ++made) {
+        steps_[applied_].undoneWith = 0;
+        makeAgain(steps_[applied_]);
+        ++applied_;
+    }
+    return group;
 }
 
 void DrawingDatabase::setHistoryLimit(std::size_t steps) {
