@@ -10,7 +10,7 @@
 namespace fennimar {
 
 void DrawingDatabase::beginCommand(std::string name) {
-    recording_.emplace();
+    recording_ = Recording{};
     recording_->step.name = std::move(name);
     recording_->step.before = counters();
 }
@@ -173,16 +173,17 @@ void DrawingDatabase::notePlaced(AcDbObjectId id) {
 // ---- Taking back and making again --------------------------------------------------------
 
 void DrawingDatabase::takeBack(Step& step) {
-    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
-        switch (change->kind) {
+    for (std::size_t k = step.changes.size(); k > 0; --k) {
+        Change& change = step.changes[k - 1];
+        switch (change.kind) {
             case ChangeKind::bound:
-                serialByHandle_.erase(slots_[change->id.serial() - 1].handle.value());
+                serialByHandle_.erase(slots_[change.id.serial() - 1].handle.value());
                 break;
             case ChangeKind::placed:
-                detach(*change);
+                detach(change);
                 break;
             case ChangeKind::changed:
-                exchangeState(*change);
+                exchangeState(change);
                 break;
         }
     }

@@ -125,32 +125,23 @@ std::unique_ptr<AcDbObject> ObjectState::copyOf(const AcDbObject& object) {
     return nullptr;
 }
 
-namespace {
-
 template <class Kind>
-bool bothOf(const AcDbObject& a, const AcDbObject& b) {
-    return typeid(a) == typeid(Kind) && typeid(b) == typeid(Kind);
+bool ObjectState::exchangeAs(AcDbObject& live, AcDbObject& copy) {
+    if (typeid(live) != typeid(Kind) || typeid(copy) != typeid(Kind)) {
+        return false;
+    }
+    kindFields(static_cast<Kind&>(live), static_cast<Kind&>(copy), Swap{});
+    return true;
 }
 
-}  // namespace
-
 void ObjectState::exchange(AcDbObject& live, AcDbObject& copy) {
-    const auto swapAs = [&live, &copy]<class Kind>(Kind* /*kind*/) {
-        if (!bothOf<Kind>(live, copy)) {
-            return false;
-        }
-        kindFields(static_cast<Kind&>(live), static_cast<Kind&>(copy), Swap{});
-        return true;
-    };
-    swapAs(static_cast<AcDbPolyline*>(nullptr)) || swapAs(static_cast<AcDbText*>(nullptr)) ||
-        swapAs(static_cast<ForeignEntity*>(nullptr)) ||
-        swapAs(static_cast<ForeignObject*>(nullptr)) ||
-        swapAs(static_cast<AcDbDictionary*>(nullptr)) ||
-        swapAs(static_cast<AcDbXrecord*>(nullptr)) ||
-        swapAs(static_cast<AcDbBlockTableRecord*>(nullptr)) ||
-        swapAs(static_cast<AcDbLayerTableRecord*>(nullptr)) ||
-        swapAs(static_cast<AcDbBlockTable*>(nullptr)) ||
-        swapAs(static_cast<AcDbLayerTable*>(nullptr));
+    static_cast<void>(
+        exchangeAs<AcDbPolyline>(live, copy) || exchangeAs<AcDbText>(live, copy) ||
+        exchangeAs<ForeignEntity>(live, copy) || exchangeAs<ForeignObject>(live, copy) ||
+        exchangeAs<AcDbDictionary>(live, copy) || exchangeAs<AcDbXrecord>(live, copy) ||
+        exchangeAs<AcDbBlockTableRecord>(live, copy) ||
+        exchangeAs<AcDbLayerTableRecord>(live, copy) || exchangeAs<AcDbBlockTable>(live, copy) ||
+        exchangeAs<AcDbLayerTable>(live, copy));
 }
 
 }  // namespace fennimar

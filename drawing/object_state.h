@@ -34,6 +34,8 @@ class ObjectState {
     static void kindFields(A& a, B& b, const Each& each);
     template <class Kind>
     static std::unique_ptr<AcDbObject> copyAs(const AcDbObject& object);
+    template <class Kind>
+    static bool exchangeAs(AcDbObject& live, AcDbObject& copy);
 };
 
 }  // namespace fennimar

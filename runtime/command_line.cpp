@@ -176,18 +176,19 @@ bool CommandLine::runCommand(const std::string& line) {
     const std::size_t resourceDepth = context_.documentManager().resourceDepth();
     DrawingDatabase& drawing = context_.drawing();
     drawing.beginCommand(stepName);
-    bool failed = true;
+    bool failed = false;
     try {
         if (hostCommand) {
             hostCommand(*this);
         } else {
             moduleCommand();
         }
-        failed = false;
     } catch (const std::exception& error) {
+        failed = true;
         context_.transcript().write("\nError: the command \"" + name +
                                     "\" failed: " + error.what());
     } catch (...) {
+        failed = true;
         context_.transcript().write("\nError: the command \"" + name + "\" failed.");
     }
     checkAfterCommand(name, resourceDepth);

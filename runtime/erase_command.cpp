@@ -163,15 +163,22 @@ std::string leftBehind(const DrawingDatabase& drawing, const std::vector<NamingR
         std::size_t count = 0;
         for (const NamingRecord& record : records) {
             if (record.named == id) {
-                names += (names.empty() ? "" : ", ") + record.entry + " of " +
-                         drawing.handleOf(record.holder).text();
+                names += names.empty() ? "" : ", ";
+                names += record.entry;
+                names += " of ";
+                names += drawing.handleOf(record.holder).text();
                 ++count;
             }
         }
         const std::string handle = drawing.handleOf(id).text();
-        text += "\nThe erased " + handle + " is still named by the record" +
-                (count == 1 ? " " : "s ") + names + "; the commands that follow " +
-                (count == 1 ? "it" : "them") + " will say so. UNDO brings " + handle + " back.";
+        text += "\nThe erased ";
+        text += handle;
+        text += count == 1 ? " is still named by the record " : " is still named by the records ";
+        text += names;
+        text += count == 1 ? "; the commands that follow it" : "; the commands that follow them";
+        text += " will say so. UNDO brings ";
+        text += handle;
+        text += " back.";
     }
     return text;
 }

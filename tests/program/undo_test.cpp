@@ -216,11 +216,12 @@ TEST_F(UndoInScripts, ACableErasedLeavesItsLineReadableByEveryCommandWhichSaysSo
         for (const std::string command : {"Poleload\nPick span of sag span set: 0,44.495\n",
                                           "Clearance\nSelect a cable of the line: 0,44.495\n",
                                           "Stringchart\nSelect a cable of the line: 0,44.495\n"}) {
-            EXPECT_THAT(
-                erasing.standardOutput,
-                ::testing::MatchesRegex(".*Command: " + command +
-                                        "The (control )?span cable [0-9A-F]+" + said + "\n.*"))
-                << command;
+            std::string expected = ".*Command: ";
+            expected += command;
+            expected += "The (control )?span cable [0-9A-F]+";
+            expected += said;
+            expected += "\n.*";
+            EXPECT_THAT(erasing.standardOutput, ::testing::MatchesRegex(expected)) << command;
         }
         if (haveEzdxf()) {
             std::string read;

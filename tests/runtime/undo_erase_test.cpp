@@ -105,11 +105,13 @@ TEST_F(UndoEraseTest, ANewCommandEndsWhatRedoCanMakeAgain) {
 TEST_F(UndoEraseTest, AnUndoCountThatIsNoWholeNumberFromOneIsRefusedAndTakesNothingBack) {
     run({"Draw", "1,1"});
     for (const std::string count : {"0", "-1", "two", "1.5", "+2", "3x"}) {
-        EXPECT_EQ(run({"UNDO " + count}),
-                  "\nCommand: UNDO " + count +
-                      "\nUNDO takes the number of commands to take back, a whole number from 1, "
-                      "not \"" +
-                      count + "\".\nCommand: ");
+        std::string refusal = "\nCommand: UNDO ";
+        refusal += count;
+        refusal +=
+            "\nUNDO takes the number of commands to take back, a whole number from 1, not \"";
+        refusal += count;
+        refusal += "\".\nCommand: ";
+        EXPECT_EQ(run({"UNDO " + count}), refusal);
         EXPECT_EQ(liveEntities(), 1U) << count;
     }
     // A count beyond any history takes back all there is.
