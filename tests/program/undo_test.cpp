@@ -108,7 +108,8 @@ void PrintTo(const CommandCase& command, std::ostream* out) {
 class AfterEachCommand : public UndoInScripts, public ::testing::WithParamInterface<CommandCase> {};
 
 // Every command of the module and of the host, as the example runs them; those that change
-// nothing (SpanData, a cancelled Sag, HELP, SAVE) leave nothing to undo.
+// nothing (SpanData, a cancelled Sag or Clearance, a Sagtable refused on the ground line, HELP,
+// SAVE) leave nothing to undo.
 const CommandCase kCommands[] = {
     {"Sag",
      "profile.dxf",
@@ -119,6 +120,8 @@ const CommandCase kCommands[] = {
     {"Poleload", "line.dxf", {"Poleload", "0,44.495"}, "Undone: Poleload"},
     {"Sagtable", "line.dxf", {"Sagtable", "0,44.495"}, "Undone: Sagtable"},
     {"SpanData", "line.dxf", {"SpanData", "0,44.495", "Cancel"}, "Nothing to undo."},
+    {"SagtableOnTheGround", "line.dxf", {"Sagtable", "0.5,42.525"}, "Nothing to undo."},
+    {"ClearanceCancelled", "line.dxf", {"Clearance", "0,44.495", "^C"}, "Nothing to undo."},
     {"Clearance",
      "line.dxf",
      {"Clearance", "0,44.495", "0.5,42.525", "", "32"},
