@@ -3,6 +3,7 @@
 // gives the drawing of after the command again; a cable erased leaves its line readable by every
 // command of the module.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -39,37 +40,31 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The example's drawings, made once: the survey's profile, and the line designed on it with its
-// clearance checked and its chart drawn.
+// The example's drawings, made for each test in a folder of its own (CTest runs the tests at
+// once, each in a process of its own): the survey's profile, and the line designed on it with
+// its clearance checked and its chart drawn.
 class UndoInScripts : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (binaryDir().empty() || !std::filesystem::exists(programPath())) {
-            return;
-        }
-        folder() = freshFolder("UndoInScripts");
-        const ProgramRun profile = runProgram(
-            folder(),
-            {"profile", sourcePath("examples/survey.csv").string(), "--output", "profile.dxf"});
-        const ProgramRun line = runProgram(
-            folder(), {"profile.dxf", "--script",
-                       sourcePath("examples/survey-to-crew.scr").string(), "--output", "line.dxf"});
-        ready() = profile.exitCode == 0 && line.exitCode == 0;
-    }
     void SetUp() override {
         if (binaryDir().empty() || !std::filesystem::exists(programPath())) {
             GTEST_SKIP() << "the program is not built, or FENNIMAR_BINARY_DIR is not set";
         }
-        ASSERT_TRUE(ready()) << "the example's drawings were not made";
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        folder() = freshFolder("UndoInScripts-" + name);
+        const ProgramRun profile = runProgram(
+            folder(),
+            {"profile", sourcePath("examples/survey.csv").string(), "--output", "profile.dxf"});
+        ASSERT_EQ(profile.exitCode, 0) << profile.standardError;
+        const ProgramRun line = runProgram(
+            folder(), {"profile.dxf", "--script",
+                       sourcePath("examples/survey-to-crew.scr").string(), "--output", "line.dxf"});
+        ASSERT_EQ(line.exitCode, 0) << line.standardError;
     }
 
     static std::filesystem::path& folder() {
         static std::filesystem::path path;
         return path;
-    }
-    static bool& ready() {
-        static bool made = false;
-        return made;
     }
 
     // Runs the script's lines on the drawing, saving to `output`.
