@@ -102,6 +102,24 @@ TEST_F(UndoEraseTest, ANewCommandEndsWhatRedoCanMakeAgain) {
     EXPECT_EQ(liveEntities(), 1U);
 }
 
+TEST_F(UndoEraseTest, TheHistoryKeepsTheLastCommandsUpToItsBoundTheOldestDroppedFirst) {
+    const std::size_t bound = DrawingDatabase::kDefaultHistoryLimit;
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k <= bound; ++k) {
+        lines.emplace_back("Draw");
+        lines.push_back(std::to_string(k + 1) + ",1");
+    }
+    run(lines);
+    ASSERT_EQ(liveEntities(), bound + 1);
+    const std::string undone = run({"UNDO " + std::to_string(bound + 1)});
+    EXPECT_NE(undone.find("\nNothing more to undo."), std::string::npos) << undone;
+    // The first line drawn stays: its step was dropped.
+    EXPECT_EQ(liveEntities(), 1U);
+    const auto* first = drawing().peekAs<AcDbPolyline>(drawing().lastEntity());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->vertices().back().point, AcGePoint2d(1.0, 1.0));
+}
+
 TEST_F(UndoEraseTest, AnUndoCountThatIsNoWholeNumberFromOneIsRefusedAndTakesNothingBack) {
     run({"Draw", "1,1"});
     for (const std::string count : {"0", "-1", "two", "1.5", "+2", "3x"}) {
