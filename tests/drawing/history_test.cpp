@@ -251,6 +251,28 @@ TEST_F(DrawingHistory, AChangeOutsideACommandEndsTheHistory) {
     EXPECT_FALSE(database.undo());
 }
 
+// An entity of a kind the drawing does not know the state of.
+class OddEntity : public AcDbEntity {};
+
+TEST_F(DrawingHistory, ACommandThatChangesAnObjectOfAnUnknownKindEndsTheHistory) {
+    command("Drawn", [&] { appendToModelSpace(); });
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(database.openAs(space, database.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId odd;
+    auto* entity = new OddEntity();
+    ASSERT_EQ(space->appendAcDbEntity(odd, entity), Acad::eOk);
+    entity->close();
+    space->close();
+    command("Drawn", [&] { appendToModelSpace(); });
+    ASSERT_EQ(database.undoSteps(), 1U);  // the odd entity's appending, outside, ended the first
+
+    const std::uint64_t revision = database.revision();
+    command("Odd", [&] { change<AcDbEntity>(odd, [](AcDbEntity& e) { e.setColorIndex(1); }); });
+    EXPECT_EQ(database.undoSteps(), 0U);
+    EXPECT_FALSE(database.undo());
+    EXPECT_NE(database.revision(), revision);
+}
+
 TEST_F(DrawingHistory, NothingIsTakenBackWhileAnObjectIsOpen) {
     AcDbObjectId id;
     command("Drawn", [&] { id = appendToModelSpace(); });
