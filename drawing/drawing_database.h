@@ -358,10 +358,12 @@ class DrawingDatabase final : public AcDbDatabase {
         Acad::ErrorStatus status = Acad::eOk;
     };
 
-    // One change of a step, in the order made. For a changed object, `other` holds the state
-    // it does not have now (before the step while the step is made, after it once undone); for
-    // a placed object, the object itself while the step is undone.
-    enum class ChangeKind { bound, placed, changed };
+    // One change of a step, in the order made: a handle bound (to a new id), an object placed
+    // under a bound handle, both at once (a new object: `added`), or an object changed. For a
+    // changed object, `other` holds the state it does not have now (before the step while the
+    // step is made, after it once undone); for a placed one, the object itself while the step is
+    // undone.
+    enum class ChangeKind { bound, placed, added, changed };
     struct Change {
         ChangeKind kind = ChangeKind::changed;
         AcDbObjectId id;

@@ -30,6 +30,7 @@ void DrawingDatabase::endCommand() {
         return;
     }
     Step& step = recording.step;
+    step.changes.shrink_to_fit();
     step.after = counters();
     step.revisionBefore = revision_;
     step.revisionAfter = ++lastRevision_;
@@ -166,8 +167,13 @@ void DrawingDatabase::notePlaced(AcDbObjectId id) {
         return;
     }
     // A new object needs no state of before: taking the step back takes the object away.
-    recording_->recorded.emplace(id.serial(), recording_->step.changes.size());
-    recording_->step.changes.push_back({ChangeKind::placed, id, nullptr});
+    std::vector<Change>& changes = recording_->step.changes;
+    recording_->recorded.emplace(id.serial(), changes.size());
+    if (!changes.empty() && changes.back().kind == ChangeKind::bound && changes.back().id == id) {
+        changes.back().kind = ChangeKind::added;  // its handle was bound for it just now
+    } else {
+        changes.push_back({ChangeKind::placed, id, nullptr});
+    }
 }
 
 // ---- Taking back and making again --------------------------------------------------------
@@ -181,6 +187,10 @@ void DrawingDatabase::takeBack(Step& step) {
                 break;
             case ChangeKind::placed:
                 detach(change);
+                break;
+            case ChangeKind::added:
+                detach(change);
+                serialByHandle_.erase(slots_[change.id.serial() - 1].handle.value());
                 break;
             case ChangeKind::changed:
                 exchangeState(change);
@@ -199,6 +209,11 @@ void DrawingDatabase::makeAgain(Step& step) {
                                         change.id.serial());
                 break;
             case ChangeKind::placed:
+                attach(change);
+                break;
+            case ChangeKind::added:
+                serialByHandle_.emplace(slots_[change.id.serial() - 1].handle.value(),
+                                        change.id.serial());
                 attach(change);
                 break;
             case ChangeKind::changed:
