@@ -1,8 +1,8 @@
 // The drawing's history on large drawings: what recording costs a Sag (the same Sag with and
 // without a history step), what UNDO and REDO of that Sag cost, and UNDO of a small command
 // (Sagtable's sixty texts, ERASE of one cable) on a drawing of 1,000 and 10,000 cables, which
-// should not grow with the drawing. At the end it prints the memory the history of one Sag
-// holds beside the memory of its drawing (the heap's bytes in use, from glibc's mallinfo2).
+// should not grow with the drawing. At the end it prints the memory the history's step of one
+// Sag holds beside the memory of its drawing (the heap's bytes in use, from glibc's mallinfo2).
 //
 // Run: undo_bench [--benchmark_filter=...]
 
@@ -161,23 +161,19 @@ std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-// The heap the drawing of a Sag takes, and what its step of the history adds to it.
+// What the step of a Sag holds: the heap in use with the step, less the heap in use once the
+// step is dropped (the history bounded to no step); and the drawing's heap beside it.
 void printHistoryMemory(int spans) {
     constexpr double kMiB = 1024.0 * 1024.0;
     session().useDrawing(nullptr);
     const std::size_t empty = heapInUse();
-    session().drawing().setHistoryLimit(0);
-    session().run(fennimar::bench::sagInput(spans));
-    const std::size_t drawing = heapInUse();
-    session().useDrawing(nullptr);
-    const std::size_t emptyAgain = heapInUse();
-    session().run(fennimar::bench::sagInput(spans));
+    designLine(spans);
     const std::size_t withStep = heapInUse();
-    std::printf("Sag of %d spans: the drawing %.1f MiB, its step of the history %.1f MiB\n", spans,
-                static_cast<double>(drawing - empty) / kMiB,
-                (static_cast<double>(withStep) - static_cast<double>(emptyAgain) -
-                 static_cast<double>(drawing - empty)) /
-                    kMiB);
+    session().drawing().setHistoryLimit(0);
+    const std::size_t withoutStep = heapInUse();
+    std::printf("Sag of %d spans: the drawing %.1f MiB, its step of the history %.2f MiB\n", spans,
+                static_cast<double>(withoutStep - empty) / kMiB,
+                static_cast<double>(withStep - withoutStep) / kMiB);
 }
 
 }  // namespace

@@ -285,7 +285,8 @@ class DrawingDatabase final : public AcDbDatabase {
     // the history keeps the latest historyLimit steps, dropping the oldest first.
     //
     // A change outside a command is not recorded: it empties the history, which could no
-    // longer give back the drawing as it was.
+    // longer give back the drawing as it was; so does a command that changes an object of a
+    // kind whose state drawing/object_state.h cannot copy, or the drawing's root objects.
 
     static constexpr std::size_t kDefaultHistoryLimit = 100;
 
@@ -296,7 +297,6 @@ class DrawingDatabase final : public AcDbDatabase {
     // Takes back whatever the command changed so far and ends its recording, leaving no step
     // (a command that failed). True when it had changed anything.
     bool abandonCommand();
-    [[nodiscard]] bool recordingCommand() const { return recording_.has_value(); }
 
     // Takes back up to `steps` steps, latest first, as one group that redo makes again whole;
     // the number taken back (0 when there is none, or while an object is open).
@@ -317,7 +317,6 @@ class DrawingDatabase final : public AcDbDatabase {
                                    : std::string_view();
     }
     void setHistoryLimit(std::size_t steps);
-    [[nodiscard]] std::size_t historyLimit() const { return historyLimit_; }
     // A number naming the drawing's content: each change gives a new one, and undo and redo
     // give back the number of the content they return to.
     [[nodiscard]] std::uint64_t revision() const { return revision_; }
