@@ -136,15 +136,16 @@ bool CommandLine::runNext() {
         lastCommand_ = command;
         return true;
     }
-    if (!runCommand(command)) {
+    std::string ran;
+    if (!runCommand(command, ran)) {
         transcript.write("\nUnknown command \"" + upperCase(command) + "\".  Press F1 for help.");
         return true;
     }
-    lastCommand_ = command;
+    lastCommand_ = ran;
     return !over_;
 }
 
-bool CommandLine::runCommand(const std::string& line) {
+bool CommandLine::runCommand(const std::string& line, std::string& ran) {
     HostCommand hostCommand;
     AcRxFunctionPtr moduleCommand = nullptr;
     std::string name = line;
@@ -170,6 +171,7 @@ bool CommandLine::runCommand(const std::string& line) {
     } else {
         return false;
     }
+    ran = name;
 
     CommandInput& input = context_.input();
     input.clearEndedInsideRequest();

@@ -10,7 +10,8 @@
 //     runtime/erase_command.h). Each command is one step of the drawing's history (what it
 //     changed, which UNDO takes back); a command that changed nothing leaves no step, and one
 //     that fails with an exception has its changes taken back at once.
-//   - Enter repeats the last command; a cancel shows "*Cancel*".
+//   - Enter repeats the last command (a host command without its argument: UNDO after "UNDO
+//     3"); a cancel shows "*Cancel*".
 //   - After each command: a pending acedInitGet is dropped; resource handles it pushed and did
 //     not pop are popped, and objects of the drawing it left open are closed, each with an error
 //     line naming them; when the input ended while the command was asking, the run stops there.
@@ -95,8 +96,9 @@ class CommandLine {
     };
     [[nodiscard]] const HostCommandEntry* findHostCommand(std::string_view name,
                                                           std::string& foundName) const;
-    // Runs the command of that line; false when there is none.
-    bool runCommand(const std::string& line);
+    // Runs the command of that line; false when there is none. `ran` is what Enter repeats: the
+    // command without its argument.
+    bool runCommand(const std::string& line, std::string& ran);
     void writeHelp(std::string_view name);
     void checkAfterCommand(const std::string& name, std::size_t resourceDepth);
     void endRun(RunStatus status, std::string message);

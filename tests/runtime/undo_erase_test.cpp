@@ -96,6 +96,13 @@ TEST_F(UndoEraseTest, UndoTakesBackCommandsLastFirstAndRedoMakesAgainWhatEachUnd
     EXPECT_EQ(liveEntities(), 3U);
 }
 
+TEST_F(UndoEraseTest, EnterAfterUndoNRepeatsUndoOfOne) {
+    run({"Draw", "1,1", "Draw", "2,2", "Draw", "3,3", "Draw", "4,4"});
+    EXPECT_EQ(run({"UNDO 2", ""}),
+              "\nCommand: UNDO 2\nUndone: Draw\nUndone: Draw\nCommand: \nUndone: Draw\nCommand: ");
+    EXPECT_EQ(liveEntities(), 1U);
+}
+
 TEST_F(UndoEraseTest, ANewCommandEndsWhatRedoCanMakeAgain) {
     run({"Draw", "1,1", "Draw", "2,2", "UNDO 2", "Draw", "5,5"});
     EXPECT_EQ(run({"REDO"}), "\nCommand: REDO\nNothing to redo.\nCommand: ");
