@@ -259,6 +259,22 @@ class EraseByClicking(BrowserTest):
         harness.wait_until(lambda: {h for h, _ in cables(self.workbench.scene())} == before,
                            message="the cables to come back")
 
+        # Leftwards the window is a crossing one, drawn in green; a cancel erases nothing.
+        page.type_line("ERASE")
+        page.wait_prompt("Select objects")
+        corner = (POLES[5][0] + 0.3, POLES[5][1] - 0.6)
+        page.click_point(*corner)
+        page.wait_prompt("Specify opposite corner")
+        page.move_to(POLES[4][0], POLES[4][1] + 0.3)
+        inside = (POLES[5][0] + 0.2, POLES[5][1] - 0.5)
+        harness.wait_until(lambda: page.script(OVERLAY_PIXEL, *inside)[3] > 0,
+                           message="the crossing window on the overlay")
+        red, green, blue, _alpha = page.script(OVERLAY_PIXEL, *inside)
+        self.assertGreater(green, max(red, blue))
+        page.type_line("^C")
+        page.wait_prompt("Command:")
+        self.assertEqual({h for h, _ in cables(self.workbench.scene())}, before)
+
 
 class Dialog(BrowserTest):
     def test_a_non_number_help_and_esc(self):
