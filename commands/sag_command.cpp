@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "commands/design/finite_results.h"
 #include "commands/design/line_checks.h"
 #include "commands/design/line_design.h"
 #include "commands/drawing_line_output.h"
@@ -34,6 +35,24 @@ bool pickedAll(const PickOutcome& outcome) {
             return false;
     }
     return false;
+}
+
+// Says which span's design left the reals, and with which value.
+void reportNonFinite(const NonFiniteResult& found, int polePointCount) {
+    const char* const cause =
+        "(the points lie too far apart, or the cable is too heavy for its tension)";
+    if (found.linkNumber == 0) {
+        acutPrintf(
+            "\nSag ended: the control span's %s is not a finite number %s; nothing was "
+            "drawn.",
+            found.quantity.c_str(), cause);
+        return;
+    }
+    const int right = polePointCount - found.linkNumber + 1;
+    acutPrintf(
+        "\nSag ended: the %s of the span from poleline attachment point %d to %d is not a "
+        "finite number %s; nothing was drawn.",
+        found.quantity.c_str(), right - 1, right, cause);
 }
 
 }  // namespace
@@ -79,6 +98,13 @@ void sagCommand() {
         acutPrintf("%s",
                    "\nSag ended: the two control span attachment points have the same x; "
                    "nothing was drawn.");
+        return;
+    }
+    // The whole design runs once unseen, so that a value beyond the reals stops the command
+    // before anything is drawn or stored.
+    if (const std::optional<NonFiniteResult> nonFinite =
+            findNonFiniteResult(parameters, polePoints, controlStart, controlEnd)) {
+        reportNonFinite(*nonFinite, polePoints.count());
         return;
     }
     if (const std::optional<std::int32_t> temperature =

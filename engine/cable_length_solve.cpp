@@ -125,11 +125,13 @@ void CatenarySpan::searchTensionDownFrom(double target, double tension) {
         computeArcLengths(tension);
 
         ++pass;
-        if (pass % kProgressEvery == 0) {
+        if (pass % kProgressEvery == 0 && printsProgress) {
             fennimar::progress::printTensionPass(pass);
         }
         if (pass > kPassLimit) {
-            fennimar::progress::printCableLengthDifference(pass, totalCableLength - target);
+            if (printsProgress) {
+                fennimar::progress::printCableLengthDifference(pass, totalCableLength - target);
+            }
             tension = fennimar::interpolateTension(previousTension, previousLength, tension,
                                                    totalCableLength, target);
             tensionSearchResult = TensionSearchResult::passLimit;

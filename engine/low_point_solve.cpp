@@ -227,7 +227,9 @@ void CatenarySpan::solveLowPoint(double tension) {
         ++pass;
         ++passesMade;
         if (pass % kProgressEvery == 0) {
-            fennimar::progress::printLowPointPass(pass, search.heightError(current));
+            if (printsProgress) {
+                fennimar::progress::printLowPointPass(pass, search.heightError(current));
+            }
             if (pass > kProgressRestartAfter) {
                 pass = 0;
             }
