@@ -117,18 +117,17 @@ std::optional<int> decimalPort(const std::string& text) {
 }
 
 CLI::Validator portNumber() {
-    return CLI::Validator(
-        [](const std::string& text) -> std::string {
-            if (decimalPort(text)) {
-                return {};
-            }
-            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            });
-            return "\"" + text + "\" is " +
-                   (digits ? "not a port (0 to 65535)" : "not a number (decimal digits only)");
-        },
-        "");
+    return {[](const std::string& text) -> std::string {
+                if (decimalPort(text)) {
+                    return {};
+                }
+                const bool digits =
+                    !text.empty() && std::all_of(text.begin(), text.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; });
+                return "\"" + text + "\" is " +
+                       (digits ? "not a port (0 to 65535)" : "not a number (decimal digits only)");
+            },
+            ""};
 }
 
 void addFileOptions(CLI::App& app, FileOptions& files) {

@@ -35,6 +35,7 @@ StopSignals::~StopSignals() {
     sigaction(SIGINT, &previousInterrupt_, nullptr);
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 std::optional<int> StopSignals::received() const {
     const int signal = receivedSignal;
     return signal == 0 ? std::nullopt : std::optional<int>(signal);

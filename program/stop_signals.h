@@ -28,7 +28,8 @@ class StopSignals {
     StopSignals(StopSignals&&) = delete;
     StopSignals& operator=(StopSignals&&) = delete;
 
-    // The first signal received since construction, if any.
+    // The first signal received since construction, if any. A member, though it reads what the
+    // handlers left: it answers only while they are installed.
     [[nodiscard]] std::optional<int> received() const;
 
   private:

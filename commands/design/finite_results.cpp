@@ -1,5 +1,6 @@
 #include "commands/design/finite_results.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -13,6 +14,7 @@ namespace fennimar {
 namespace {
 
 struct RealField {
+    // cppcheck-suppress unusedStructMember
     std::string_view name;
     double CatenarySpan::*field;
 };
@@ -45,10 +47,11 @@ bool finitePoint(AcGePoint2d point) {
 }
 
 std::optional<std::string> nonFiniteField(const CatenarySpan& span) {
-    for (const RealField& real : kRealFields) {
-        if (!std::isfinite(span.*real.field)) {
-            return std::string(real.name);
-        }
+    const auto* const real =
+        std::find_if(kRealFields.begin(), kRealFields.end(),
+                     [&span](const RealField& field) { return !std::isfinite(span.*field.field); });
+    if (real != kRealFields.end()) {
+        return std::string(real->name);
     }
     if (!finitePoint(span.catenaryStartXY)) {
         return "catenaryStartXY";
@@ -115,11 +118,11 @@ class FiniteResultCheck : public LineDesignOutput {
     bool controlSpanOffTheLine(CatenarySpan& /*controlSpan*/) override { return true; }
     std::optional<ControlRow> readControlRow(CatenarySpan& /*controlSpan*/,
                                              int rowNumber) override {
-        const auto found = controlRows_.find(rowNumber);
-        if (found == controlRows_.end()) {
+        const auto row = controlRows_.find(rowNumber);
+        if (row == controlRows_.end()) {
             return std::nullopt;
         }
-        return found->second;
+        return row->second;
     }
 
     [[nodiscard]] const std::optional<NonFiniteResult>& found() const { return found_; }

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -86,10 +87,11 @@ TEST(StaleTemporaries, ASaveRemovesOnlyTheUnheldTemporariesOfItsOwnFile) {
     EXPECT_TRUE(fs::exists(folder / "line.dxf"));
     ::close(holder);
     // The save left no temporary file of its own.
-    int temporaries = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        temporaries += isTemporaryNameOf(entry.path().filename().string(), "line.dxf") ? 1 : 0;
-    }
+    const auto temporaries =
+        std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                      [](const fs::directory_entry& entry) {
+                          return isTemporaryNameOf(entry.path().filename().string(), "line.dxf");
+                      });
     EXPECT_EQ(temporaries, 3) << "the link, the folder and the held file";
 }
 

@@ -87,7 +87,7 @@ class WaitingScript {
     WaitingScript& operator=(WaitingScript&&) = delete;
 
     // Waits (bounded) until standard output holds the text and the program waits for input.
-    bool waitFor(const std::filesystem::path& output, const std::string& text) const {
+    [[nodiscard]] bool waitFor(const std::filesystem::path& output, const std::string& text) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end) {
             if (readFile(output).find(text) != std::string::npos && readsStandardInput(child_)) {
