@@ -7,6 +7,7 @@
 #include "commands/design/finite_results.h"
 #include "commands/design/line_checks.h"
 #include "commands/design/line_design.h"
+#include "commands/design/recorded_design.h"
 #include "commands/drawing_line_output.h"
 #include "commands/extension_module.h"
 #include "commands/module_state.h"
@@ -92,19 +93,13 @@ void sagCommand() {
             static_cast<long long>(storedRows), static_cast<long long>(kMaxStoredRows));
         return;
     }
+    const int polePointCount = polePoints.count();
     const AcGePoint2d controlEnd = controlPoints.takeLast();
     const AcGePoint2d controlStart = controlPoints.takeLast();
     if (sameX(controlStart, controlEnd)) {
         acutPrintf("%s",
                    "\nSag ended: the two control span attachment points have the same x; "
                    "nothing was drawn.");
-        return;
-    }
-    // The whole design runs once unseen, so that a value beyond the reals stops the command
-    // before anything is drawn or stored.
-    if (const std::optional<NonFiniteResult> nonFinite =
-            findNonFiniteResult(parameters, polePoints, controlStart, controlEnd)) {
-        reportNonFinite(*nonFinite, polePoints.count());
         return;
     }
     if (const std::optional<std::int32_t> temperature =
@@ -116,10 +111,18 @@ void sagCommand() {
         return;
     }
 
+    // The whole design is made and checked before the drawing sees any of it, so that a value
+    // beyond the reals ends the command with nothing drawn or stored.
+    RecordedDesign design;
+    designLine(parameters, std::move(polePoints), controlStart, controlEnd, design);
+    if (const std::optional<NonFiniteResult>& nonFinite = design.nonFinite()) {
+        reportNonFinite(*nonFinite, polePointCount);
+        return;
+    }
     controlSpanEnd() = controlEnd;
     controlSpanStart() = controlStart;
     DrawingLineOutput output;
-    designLine(parameters, std::move(polePoints), controlStart, controlEnd, output);
+    design.replayInto(output);
 }
 
 }  // namespace fennimar

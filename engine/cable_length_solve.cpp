@@ -125,13 +125,11 @@ void CatenarySpan::searchTensionDownFrom(double target, double tension) {
         computeArcLengths(tension);
 
         ++pass;
-        if (pass % kProgressEvery == 0 && printsProgress) {
+        if (pass % kProgressEvery == 0) {
             fennimar::progress::printTensionPass(pass);
         }
         if (pass > kPassLimit) {
-            if (printsProgress) {
-                fennimar::progress::printCableLengthDifference(pass, totalCableLength - target);
-            }
+            fennimar::progress::printCableLengthDifference(pass, totalCableLength - target);
             tension = fennimar::interpolateTension(previousTension, previousLength, tension,
                                                    totalCableLength, target);
             tensionSearchResult = TensionSearchResult::passLimit;

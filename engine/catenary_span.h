@@ -116,9 +116,6 @@ class CatenarySpan {
     std::int32_t sagTableHighTemperature = 0;
     std::int32_t sagTableTempIncrement = 0;
     TensionSearchResult tensionSearchResult = TensionSearchResult::converged;
-    // Whether the searches print their progress lines; a design run only to check its results
-    // before anything is drawn runs silently, so that the user sees each line once.
-    bool printsProgress = true;
 
   private:
     // Doubles the tension, locating the low point and the length at each, until the cable is no

@@ -227,9 +227,7 @@ void CatenarySpan::solveLowPoint(double tension) {
         ++pass;
         ++passesMade;
         if (pass % kProgressEvery == 0) {
-            if (printsProgress) {
-                fennimar::progress::printLowPointPass(pass, search.heightError(current));
-            }
+            fennimar::progress::printLowPointPass(pass, search.heightError(current));
             if (pass > kProgressRestartAfter) {
                 pass = 0;
             }

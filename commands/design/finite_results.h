@@ -1,15 +1,14 @@
 #pragma once
-// Whether a line's design gives finite values throughout, found before anything is drawn: points
-// far out in the drawing, spans far longer than a cable's catenary constant, or a cable far too
-// heavy for its tension overflow the catenary's hyperbolic functions, and the cables, tables and
-// records would carry "nan" and "inf".
+// Values of a line's design that are not finite numbers: points far out in the drawing, spans far
+// longer than a cable's catenary constant, or a cable far too heavy for its tension overflow the
+// catenary's hyperbolic functions, and the cables, tables and records would carry "nan" and
+// "inf". The design is checked whole before anything is drawn (RecordedDesign).
 
 #include <optional>
 #include <string>
 
-#include "commands/design/attachment_point_list.h"
-#include "host/acge.h"
-#include "parameters/span_parameters.h"
+#include "commands/design/result_row.h"
+#include "engine/catenary_span.h"
 
 namespace fennimar {
 
@@ -19,10 +18,9 @@ struct NonFiniteResult {
     std::string quantity;  // the span field or row value, by its record key
 };
 
-// Runs the whole design silently (no progress lines), handing its results to nothing, and gives
-// the first value that is not a finite number; nothing when every value is finite.
-[[nodiscard]] std::optional<NonFiniteResult> findNonFiniteResult(
-    const SpanParameters& parameters, const AttachmentPointList& polePoints,
-    AcGePoint2d controlStart, AcGePoint2d controlEnd);
+// The first field of the span (by its record key) that is not a finite number.
+[[nodiscard]] std::optional<std::string> nonFiniteField(const CatenarySpan& span);
+// The first value of the row that is not a finite number.
+[[nodiscard]] std::optional<std::string> nonFiniteValue(const ResultRow& row);
 
 }  // namespace fennimar

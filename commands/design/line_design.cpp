@@ -21,7 +21,6 @@ bool isControlSpan(AcGePoint2d left, AcGePoint2d right, AcGePoint2d controlStart
 bool designLineSpan(const SpanParameters& parameters, AcGePoint2d left, AcGePoint2d right,
                     int linkNumber, CatenarySpan& controlSpan, LineDesignOutput& output) {
     const auto span = buildSpan(left, right, parameters);
-    span->printsProgress = controlSpan.printsProgress;
     solveAsDrawn(*span);
     const std::optional<std::string> handle = output.drawCable(*span);
     if (!handle || !output.storeSpanLink(controlSpan, linkNumber, *handle)) {
@@ -66,15 +65,13 @@ std::vector<std::int32_t> sagTableTemperatures(const SpanParameters& parameters)
 }
 
 bool designLine(const SpanParameters& parameters, AttachmentPointList polePoints,
-                AcGePoint2d controlStart, AcGePoint2d controlEnd, LineDesignOutput& output,
-                ProgressLines progress) {
+                AcGePoint2d controlStart, AcGePoint2d controlEnd, LineDesignOutput& output) {
     const std::vector<std::int32_t> rowTemperatures = sagTableTemperatures(parameters);
     if (rowTemperatures.empty()) {
         return false;
     }
 
     const auto controlSpan = buildSpan(controlStart, controlEnd, parameters);
-    controlSpan->printsProgress = progress == ProgressLines::printed;
     const double maxTension = controlSpan->getMaxCableTensionAllowed();
     solveAsDrawn(*controlSpan);
     const std::optional<std::string> controlHandle = output.drawCable(*controlSpan);

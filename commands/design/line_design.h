@@ -31,14 +31,10 @@ namespace fennimar {
 // row). Empty when the rows would never reach the high temperature (an increment of 0 or less).
 [[nodiscard]] std::vector<std::int32_t> sagTableTemperatures(const SpanParameters& parameters);
 
-// Whether the engine's searches print their progress lines during the design.
-enum class ProgressLines { printed, silent };
-
 // Runs the whole design and hands every result to the output. Answers false when a hand-over
 // was not carried out (the design stops there) or when the sag-table rows would never end
 // (nothing is built or handed over then).
 bool designLine(const SpanParameters& parameters, AttachmentPointList polePoints,
-                AcGePoint2d controlStart, AcGePoint2d controlEnd, LineDesignOutput& output,
-                ProgressLines progress = ProgressLines::printed);
+                AcGePoint2d controlStart, AcGePoint2d controlEnd, LineDesignOutput& output);
 
 }  // namespace fennimar

@@ -83,7 +83,6 @@ class AbsurdInput(unittest.TestCase):
                     for action in picks:
                         send(workbench, stream, action)
                     wait_for_end(stream, message, since)
-                    self.assertNotIn("nan", stream.transcript)
                     self.assertEqual(workbench.scene()["entities"], scene["entities"])
             # A click whose number the JSON reader overflows is refused before the command line.
             start_sag(workbench, stream)

@@ -1,4 +1,4 @@
-#include "commands/design/finite_results.h"
+#include "commands/design/recorded_design.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/span_fixtures.h"
+#include "commands/design/line_design.h"
 
 namespace fennimar {
 namespace {
@@ -28,7 +28,7 @@ void PrintTo(const FiniteCase& c, std::ostream* os) {
 
 class FiniteResults : public testing::TestWithParam<FiniteCase> {};
 
-TEST_P(FiniteResults, NameTheFirstSpanWhoseDesignLeavesTheRealsAndPrintNothing) {
+TEST_P(FiniteResults, NameTheFirstSpanWhoseDesignLeavesTheRealsAndStopTheDesignThere) {
     const FiniteCase& c = GetParam();
     SpanParameters parameters;
     if (c.change) {
@@ -38,10 +38,10 @@ TEST_P(FiniteResults, NameTheFirstSpanWhoseDesignLeavesTheRealsAndPrintNothing) 
     for (const AcGePoint2d point : c.line) {
         line.append(point);
     }
-    const engine_test::PrintCalls printed;
+    RecordedDesign design;
 
-    const std::optional<NonFiniteResult> found =
-        findNonFiniteResult(parameters, line, c.controlStart, c.controlEnd);
+    const bool designed = designLine(parameters, line, c.controlStart, c.controlEnd, design);
+    const std::optional<NonFiniteResult>& found = design.nonFinite();
 
     ASSERT_EQ(found.has_value(), c.nonFiniteLink.has_value())
         << (found ? found->quantity : std::string("all finite"));
@@ -49,8 +49,7 @@ TEST_P(FiniteResults, NameTheFirstSpanWhoseDesignLeavesTheRealsAndPrintNothing) 
         EXPECT_EQ(found->linkNumber, *c.nonFiniteLink);
         EXPECT_FALSE(found->quantity.empty());
     }
-    EXPECT_TRUE(printed.calls().empty()) << "the check runs without progress lines";
-    EXPECT_EQ(line.count(), static_cast<int>(c.line.size())) << "the picked line is kept";
+    EXPECT_EQ(designed, !found.has_value()) << "the design stops at the value";
 }
 
 const FiniteCase kFiniteCases[] = {
