@@ -2,15 +2,15 @@
 
 #include <sys/random.h>
 
-#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <system_error>
+#include <vector>
 
 namespace fennimar {
 
-std::string makeSessionToken() {
-    std::array<unsigned char, 32> bytes{};
+std::string randomHex(std::size_t count) {
+    std::vector<unsigned char> bytes(count);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
@@ -30,6 +30,10 @@ std::string makeSessionToken() {
         token += kDigits[byte & 0x0FU];
     }
     return token;
+}
+
+std::string makeSessionToken() {
+    return randomHex(32);
 }
 
 bool sameSecret(std::string_view a, std::string_view b) {

@@ -81,6 +81,11 @@ void WorkbenchChannel::runJobs() {
     runJobsLocked(lock);
 }
 
+std::size_t WorkbenchChannel::actionsWaiting() const {
+    const std::lock_guard lock(mutex_);
+    return actions_.size();
+}
+
 std::optional<PageAction> WorkbenchChannel::waitForAction() {
     std::unique_lock lock(mutex_);
     while (true) {

@@ -90,6 +90,8 @@ class WorkbenchChannel {
     std::optional<PageAction> waitForAction();
     // Runs the jobs waiting, if any.
     void runJobs();
+    // The driving page's actions not yet taken.
+    [[nodiscard]] std::size_t actionsWaiting() const;
 
     // A change of the command line's folded lines.
     void followTranscript(FoldChange change, std::string_view line);
