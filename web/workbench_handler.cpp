@@ -77,16 +77,34 @@ bool isKnownPath(std::string_view path) {
            path == "/api/drawing.dxf" || path == "/api/drawing.svg" || pageFileAt(path) != nullptr;
 }
 
-void addCommonHeaders(HttpAnswer& answer) {
+// What the guard looks at. The facts refer to the request and its target.
+RequestFacts factsOf(const HttpRequest& request, const RequestTarget& target) {
+    const std::optional<std::string_view> header = request.header(RequestGuard::kSecretHeader);
+    return {request.method,
+            target.path,
+            request.header("Host"),
+            request.header("Origin"),
+            request.header("Cookie"),
+            target.parameter("token"),
+            header ? header : target.parameter("secret")};
+}
+
+// Every answer forbids caching and framing, and refers nowhere.
+HttpAnswer finished(HttpAnswer answer) {
     answer.headers.push_back({"Cache-Control", "no-store"});
     answer.headers.push_back({"X-Content-Type-Options", "nosniff"});
     answer.headers.push_back({"X-Frame-Options", "DENY"});
     answer.headers.push_back({"Referrer-Policy", "no-referrer"});
     answer.headers.push_back({"Content-Security-Policy",
                               "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'"});
+    return answer;
 }
 
 }  // namespace
+
+HttpAnswer errorAnswer(int status, const std::string& message) {
+    return finished(error(status, message));
+}
 
 std::string attachmentDisposition(std::string_view name) {
     std::string plain;
@@ -113,7 +131,11 @@ std::string attachmentDisposition(std::string_view name) {
             encoded += kDigits[byte & 0x0FU];
         }
     }
-    return "attachment; filename=\"" + plain + "\"; filename*=UTF-8''" + encoded;
+    std::string disposition = "attachment; filename=\"" + plain + "\"";
+    if (plain != name) {
+        disposition += "; filename*=UTF-8''" + encoded;
+    }
+    return disposition;
 }
 
 WorkbenchHandler::WorkbenchHandler(WorkbenchChannel& channel, SceneStore& scene,
@@ -126,28 +148,15 @@ WorkbenchHandler::WorkbenchHandler(WorkbenchChannel& channel, SceneStore& scene,
       downloadWait_(downloadWait) {}
 
 HttpAnswer WorkbenchHandler::answer(const HttpRequest& request) const {
-    HttpAnswer answer = [&]() -> HttpAnswer {
-        if (request.body.size() > kMaxBodyBytes) {
-            return error(413, "The request's body is over 64 KiB.");
-        }
+    if (request.body.size() > kMaxBodyBytes) {
+        return finished(error(413, "The request's body is over 64 KiB."));
+    }
+    if (std::optional<HttpAnswer> refused = refusal(request)) {
+        return std::move(*refused);
+    }
+    return finished([&]() -> HttpAnswer {
         const std::optional<RequestTarget> target = parseRequestTarget(request.target);
-        if (!target) {
-            return error(400, "The request's target is not a path.");
-        }
-        const std::optional<std::string_view> secret =
-            request.header(RequestGuard::kSecretHeader)
-                ? request.header(RequestGuard::kSecretHeader)
-                : target->parameter("secret");
-        const RequestFacts facts{request.method,
-                                 target->path,
-                                 request.header("Host"),
-                                 request.header("Origin"),
-                                 request.header("Cookie"),
-                                 target->parameter("token"),
-                                 secret};
-        if (const GuardVerdict verdict = guard_.check(facts); !verdict.allowed) {
-            return withContent(verdict.status, verdict.message + "\n", "text/plain; charset=utf-8");
-        }
+        const RequestFacts facts = factsOf(request, *target);
         const std::string& path = target->path;
         const bool reads = request.method == "GET" || request.method == "HEAD";
         if (!isKnownPath(path)) {
@@ -181,7 +190,9 @@ HttpAnswer WorkbenchHandler::answer(const HttpRequest& request) const {
                 return noClient();
             }
             HttpAnswer stream = withContent(200, "", "text/event-stream");
-            stream.streamClient = *client;
+            if (request.method == "GET") {
+                stream.streamClient = *client;
+            }
             return stream;
         }
         if (path == "/api/scene") {
@@ -218,9 +229,19 @@ HttpAnswer WorkbenchHandler::answer(const HttpRequest& request) const {
             return download(downloads_.dxf, downloads_.dxfName, "application/dxf");
         }
         return download(downloads_.svg, downloads_.svgName, "image/svg+xml; charset=utf-8");
-    }();
-    addCommonHeaders(answer);
-    return answer;
+    }());
+}
+
+std::optional<HttpAnswer> WorkbenchHandler::refusal(const HttpRequest& head) const {
+    const std::optional<RequestTarget> target = parseRequestTarget(head.target);
+    if (!target) {
+        return finished(error(400, "The request's target is not a path."));
+    }
+    if (const GuardVerdict verdict = guard_.check(factsOf(head, *target)); !verdict.allowed) {
+        return finished(
+            withContent(verdict.status, verdict.message + "\n", "text/plain; charset=utf-8"));
+    }
+    return std::nullopt;
 }
 
 HttpAnswer WorkbenchHandler::download(const WorkbenchChannel::Job& make, const std::string& name,

@@ -19,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "web/http_exchange.h"
@@ -50,6 +51,9 @@ class WorkbenchHandler {
                      std::chrono::milliseconds downloadWait = std::chrono::seconds(30));
 
     [[nodiscard]] HttpAnswer answer(const HttpRequest& request) const;
+    // The guard's refusal of the request by its head alone (its body is not looked at), or
+    // nothing when it may go on; answer() refuses the same.
+    [[nodiscard]] std::optional<HttpAnswer> refusal(const HttpRequest& head) const;
 
     [[nodiscard]] const RequestGuard& guard() const { return guard_; }
 
@@ -64,9 +68,13 @@ class WorkbenchHandler {
     std::chrono::milliseconds downloadWait_;
 };
 
+// An answer that refuses with the message, as {"error": MESSAGE}, with the headers every answer
+// has.
+[[nodiscard]] HttpAnswer errorAnswer(int status, const std::string& message);
+
 // The Content-Disposition of a download offered under that name: a plain name of printable
-// ASCII with quotes and backslashes escaped (anything else as "_"), and the name itself in
-// RFC 5987's form for browsers that read it.
+// ASCII with quotes and backslashes escaped (anything else as "_"), and when that is not the name
+// itself, the name in RFC 5987's form too, for browsers that read it.
 [[nodiscard]] std::string attachmentDisposition(std::string_view name);
 
 }  // namespace fennimar
