@@ -33,6 +33,9 @@ inline constexpr std::size_t kMaxStreams = 64;
 // What one stream may have waiting to be written; a page that reads slower than its news comes
 // is ended with a last event.
 inline constexpr std::size_t kMaxStreamQueueBytes = 256 * 1024;
+// The system's send buffer of a stream's socket, fixed (not grown by the system to megabytes), so
+// that a page that does not read holds at most this beside its queue.
+inline constexpr int kStreamSendBufferBytes = 64 * 1024;
 // A stream with nothing to say says it is still there this often, which is also how soon the
 // server finds that its page has gone.
 inline constexpr std::chrono::milliseconds kStreamHeartbeat{1'000};

@@ -219,3 +219,55 @@ class Stream:
 def post(workbench, client, action, headers=None):
     return workbench.request("POST", "/api/action?client=" + client, body=json.dumps(action),
                              headers={"Content-Type": "application/json", **(headers or {})})
+
+
+def answer(workbench, stream, client, action, shown):
+    """Sends an answer to the request asked now and waits until the command line shows it after
+    its prompt (as `shown`)."""
+    stream.wait(lambda s: s.state["request"]["kind"] != "none", message="a request")
+    before = stream.transcript.count(": " + shown)
+    post(workbench, client, action)
+    stream.wait(lambda s: s.transcript.count(": " + shown) > before, message="%r taken" % shown)
+
+
+def point(x, y):
+    return {"action": "point", "x": x, "y": y, "pickBox": 0.05}
+
+
+def design_two_spans(workbench, stream, client):
+    """A line of three poles designed with Sag's defaults, and its control span picked."""
+    post(workbench, client, {"action": "line", "text": "Sag"})
+    stream.wait(lambda s: s.state["dialog"] is not None, message="the dialog")
+    post(workbench, client, {"action": "dialog", "op": "press", "id": 1})
+    stream.wait(lambda s: s.state["request"]["kind"] == "point", message="a point request")
+    for x, y in [(0.0, 2.25), (2.3, 3.25), (3.8, 2.75)]:
+        answer(workbench, stream, client, point(x, y), "%g,%g" % (x, y))
+    answer(workbench, stream, client, {"action": "line", "text": "X"}, "X")
+    for x, y in [(0.0, 2.25), (2.3, 3.25)]:
+        answer(workbench, stream, client, point(x, y), "%g,%g" % (x, y))
+    stream.wait_prompt("Command:", timeout=120)
+
+
+def raw_socket(workbench, timeout=30):
+    """A plain TCP connection to this machine's server, for what http.client will not send."""
+    import socket
+    connection = socket.create_connection(("127.0.0.1", workbench.port), timeout=timeout)
+    return connection
+
+
+def read_until_closed(connection, limit=1 << 20):
+    """What the server sends until it closes the connection (b"" up to a reset), at most limit
+    bytes; None when it stays open past the socket's timeout."""
+    import socket
+    received = b""
+    while len(received) < limit:
+        try:
+            chunk = connection.recv(65536)
+        except ConnectionResetError:
+            return received
+        except socket.timeout:
+            return None
+        if not chunk:
+            return received
+        received += chunk
+    return received

@@ -123,31 +123,9 @@ class Safety(unittest.TestCase):
             connection.close()
 
 
-def answer(workbench, stream, action, shown):
-    """Sends an answer to the request asked now and waits until the command line shows it after
-    its prompt (as `shown`)."""
-    stream.wait(lambda s: s.state["request"]["kind"] != "none", message="a request")
-    before = stream.transcript.count(": " + shown)
-    harness.post(workbench, CLIENT, action)
-    stream.wait(lambda s: s.transcript.count(": " + shown) > before, message="%r taken" % shown)
-
-
-def point(x, y):
-    return {"action": "point", "x": x, "y": y, "pickBox": 0.05}
-
-
 class Ending(unittest.TestCase):
     def design_two_spans(self, workbench, stream):
-        harness.post(workbench, CLIENT, {"action": "line", "text": "Sag"})
-        stream.wait(lambda s: s.state["dialog"] is not None, message="the dialog")
-        harness.post(workbench, CLIENT, {"action": "dialog", "op": "press", "id": 1})
-        stream.wait(lambda s: s.state["request"]["kind"] == "point", message="a point request")
-        for x, y in [(0.0, 2.25), (2.3, 3.25), (3.8, 2.75)]:
-            answer(workbench, stream, point(x, y), "%g,%g" % (x, y))
-        answer(workbench, stream, {"action": "line", "text": "X"}, "X")
-        for x, y in [(0.0, 2.25), (2.3, 3.25)]:
-            answer(workbench, stream, point(x, y), "%g,%g" % (x, y))
-        stream.wait_prompt("Command:", timeout=120)
+        harness.design_two_spans(workbench, stream, CLIENT)
 
     def test_quit_with_unsaved_changes_asks_on_the_page(self):
         folder = harness.fresh_folder("quit")
