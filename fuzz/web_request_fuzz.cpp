@@ -155,8 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              fennimar::RequestGuard(fixedSecrets(), kPort),
                                              std::chrono::seconds(2));
 
-    const HttpRequest request =
-        requestOf(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);  // NOLINT
+    const HttpRequest request = requestOf(text);
     CommandThread commandThread(channel);
     const auto started = std::chrono::steady_clock::now();
     const HttpAnswer answer = handler.answer(request);

@@ -220,8 +220,8 @@ void HttpConnection::beginStream(const HttpAnswer& head) {
     text << response.base();
     streaming_ = true;
     beast::error_code ignored;
-    stream_.socket().set_option(
-        asio::socket_base::send_buffer_size(limits::kStreamSendBufferBytes), ignored);
+    stream_.socket().set_option(asio::socket_base::send_buffer_size(limits::kStreamSendBufferBytes),
+                                ignored);
     stream_.expires_never();
     queue_.push_back(text.str());
     queuedBytes_ += queue_.back().size();

@@ -10,9 +10,9 @@ WorkbenchSecrets secrets() {
 }
 
 struct GuardCase {
-    const char* what;
+    const char* what = "";
     RequestFacts request;
-    bool allowed;
+    bool allowed = false;
 };
 
 TEST(RequestGuard, LetsInOnlyItsOwnHostWithTheRunsCookieThePagesSecretAndItsOwnOrigin) {

@@ -42,9 +42,9 @@ HttpRequest pageRequest(std::string method, std::string target, std::string body
 }
 
 struct RouteCase {
-    const char* what;
+    const char* what = "";
     HttpRequest request;
-    int status;
+    int status = 0;
 };
 
 TEST(WorkbenchHandler, AnswersEachRouteWithItsStatus) {
