@@ -65,6 +65,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   private:
     void readHead();
     void onHead(boost::beast::error_code error);
+    void readBody();
     void onBody(boost::beast::error_code error);
     void onAnswer(HttpAnswer answer);
     void write(HttpAnswer answer, bool keepAlive);

@@ -194,7 +194,7 @@ void WorkbenchServer::Impl::openStream(const std::shared_ptr<HttpConnection>& co
                                        HttpAnswer head) {
     const std::string client = *head.streamClient;
     if (stopped_) {
-        connection->finish(tooManyStreams());
+        connection->finish(errorAnswer(503, "The workbench has stopped."));
         return;
     }
     if (streams_.size() >= limits::kMaxStreams) {
