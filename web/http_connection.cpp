@@ -100,6 +100,23 @@ void HttpConnection::onHead(beast::error_code error) {
     stream_.expires_after(
         limits::kBodyDeadlineBase +
         std::chrono::milliseconds(1000 * length / limits::kBodyFloorBytesPerSecond));
+    if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+        // The client waits for leave to send its body.
+        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                          [self = shared_from_this()](beast::error_code failed, std::size_t) {
+                              if (failed) {
+                                  self->close();
+                              } else {
+                                  self->readBody();
+                              }
+                          });
+        return;
+    }
+    readBody();
+}
+
+void HttpConnection::readBody() {
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code failed, std::size_t) {
                          self->onBody(failed);

@@ -171,6 +171,37 @@ class Refusals(unittest.TestCase):
             stream.close()
 
 
+    def test_a_client_that_asks_to_continue_is_told_to_only_when_let_in(self):
+        with harness.Workbench(harness.fresh_folder("bounds-continue")) as workbench:
+            stream = harness.Stream(workbench, CLIENT)
+            stream.wait_prompt("Command:")
+            body = json.dumps({"action": "cancel"}).encode()
+            cases = [
+                # what, with the cookie, the first answer, the last
+                ("let in", True, 100, 200),
+                ("refused", False, 403, 403),
+            ]
+            for what, cookie, first, last in cases:
+                with self.subTest(what):
+                    connection = harness.raw_socket(workbench)
+                    connection.sendall(head_text(
+                        workbench, "POST", "/api/action?client=" + CLIENT,
+                        {"Content-Length": str(len(body)), "Expect": "100-continue",
+                         "Connection": "close"}, cookie=cookie))
+                    # The body is sent only once the server has answered the head.
+                    received = connection.recv(65536)
+                    self.assertEqual(status_of(received), first)
+                    try:
+                        connection.sendall(body)
+                    except (BrokenPipeError, ConnectionResetError):
+                        pass
+                    received += harness.read_until_closed(connection) or b""
+                    connection.close()
+                    statuses = answers_in(received.split(b"\r\n\r\n", 1)[1] if first == 100 else received)
+                    self.assertEqual(statuses[-1], last)
+            stream.close()
+
+
 class KeepAlive(unittest.TestCase):
     def test_a_kept_alive_connection_closes_after_100_requests_or_when_idle(self):
         with harness.Workbench(harness.fresh_folder("bounds-keep-alive")) as workbench:
