@@ -74,6 +74,7 @@ class WorkbenchServer::Impl final : public ConnectionOwner {
   private:
     struct Stream {
         std::shared_ptr<HttpConnection> connection;
+        // cppcheck-suppress unusedStructMember ; read in the lambdas that look streams up
         std::string client;
         WorkbenchChannel::Cursor cursor;
         std::chrono::steady_clock::time_point lastSent;

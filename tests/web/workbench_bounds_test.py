@@ -244,6 +244,9 @@ class Streams(unittest.TestCase):
                     break
             self.assertIn("make room", data["reason"])
             self.assertEqual(oldest.next_event(), (None, None))
+            # The driving page's first stream, the oldest of all, is still open.
+            harness.post(workbench, CLIENT, {"action": "line", "text": "Still-there"})
+            driving.wait(lambda s: "Still-there" in s.transcript, message="the driving page's news")
             for stream in [driving, again] + watching:
                 stream.close()
 
