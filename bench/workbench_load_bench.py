@@ -1,7 +1,9 @@
 """The workbench server's answers under load: the time of the page, the scene and an action (on a
 line of three poles designed first) with 60 event streams and 200 connections that send their
 requests slowly all open, beside the same with none of them; and a kept-alive connection's
-requests after its first (the wait that TCP_NODELAY takes away). The goal under load: 200 ms.
+requests after its first (the wait that TCP_NODELAY takes away); and the server's memory before
+and after 8 clients at once each send up to 64 MB of 8 KB header lines. The goal under load:
+200 ms.
 
 Usage: bench/workbench_load_bench.py [BUILD_DIR] [--repeats N]   (default build/release, 30)
 All traffic goes to 127.0.0.1.
@@ -12,6 +14,7 @@ import http.client
 import os
 import statistics
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -53,6 +56,27 @@ def medians(workbench, repeats):
             for what, method, path, body in REQUESTS}
 
 
+def memory_mib(pid, key):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith(key + ":"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def flood(workbench, megabytes):
+    """A header block without end, until the server closes the connection."""
+    connection = harness.raw_socket(workbench)
+    line = b"X-Flood: " + b"a" * 8000 + b"\r\n"
+    try:
+        connection.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n" % workbench.port)
+        for _ in range(megabytes * 1024 * 1024 // len(line)):
+            connection.sendall(line)
+    except OSError:
+        pass
+    connection.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default="build/release")
@@ -81,6 +105,15 @@ def main():
         slow.close()
         for watcher in watching:
             watcher.close()
+
+        resident_before = memory_mib(workbench.process.pid, "VmRSS")
+        floods = [threading.Thread(target=flood, args=(workbench, 64)) for _ in range(8)]
+        for thread in floods:
+            thread.start()
+        for thread in floods:
+            thread.join()
+        resident_after = memory_mib(workbench.process.pid, "VmRSS")
+        peak = memory_mib(workbench.process.pid, "VmHWM")
         stream.close()
 
     print("Workbench server (%s), medians:" % os.path.relpath(arguments.build))
@@ -88,6 +121,8 @@ def main():
     for what, _, _, _ in REQUESTS:
         print("  %-18s %9.2f ms %25.2f ms" % (what, 1000 * quiet[what], 1000 * loaded[what]))
     print("  a kept-alive action after the first: %.2f ms" % (1000 * kept_alive))
+    print("  resident before 8 header floods %.0f MiB, after %.0f MiB (peak of the run %.0f MiB)"
+          % (resident_before, resident_after, peak))
 
 
 if __name__ == "__main__":
