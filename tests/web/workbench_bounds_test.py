@@ -102,8 +102,11 @@ class Heads(unittest.TestCase):
                 time.sleep(0.5)
                 # The page answers all the while.
                 self.assertEqual(workbench.request("GET", "/api/scene?since=0")[0], 200)
+            # Each was still sending, a byte every half second, when the server closed it: the
+            # deadline is the whole head's (or body's), not each read's.
             for what, connection, _ in connections:
                 with self.subTest(what):
+                    connection.settimeout(1)
                     received = harness.read_until_closed(connection)
                     self.assertIsNotNone(received, "still open after %.0f s" % (time.monotonic() - started))
                     self.assertEqual(answers_in(received), [])
