@@ -1,0 +1,186 @@
+#include "commands/design/weather_line_design.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "weather/catenary.h"
+#include "weather/conductor_load.h"
+#include "weather/sag_tension_table.h"
+#include "weather/span_run.h"
+
+namespace fennimar {
+
+namespace {
+
+using weather::ConductorState;
+
+constexpr std::int32_t kFirstStringingTemperature = 0;
+constexpr std::int32_t kLastStringingTemperature = 120;
+constexpr std::int32_t kStringingStep = 10;
+
+weather::SpanRun runOf(std::span<const WeatherSpan> spans) {
+    weather::SpanRun run;
+    for (const WeatherSpan& span : spans) {
+        run.spans.push_back({span.length, span.rise});
+    }
+    return run;
+}
+
+std::optional<std::size_t> caseWithLargest(std::span<const weather::WeatherCase> cases,
+                                           auto measure) {
+    std::optional<std::size_t> found;
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const double value = measure(cases[index]);
+        if (value > 0.0 && (!found || value > measure(cases[*found]))) {
+            found = index;
+        }
+    }
+    return found;
+}
+
+// The bare conductor in still air at each stringing temperature, beside the creep case (whose
+// initial tension is the everyday tension the table starts from), none of them limited.
+std::vector<weather::WeatherCase> stringingCases(std::span<const weather::WeatherCase> cases,
+                                                 std::span<const std::int32_t> temperatures) {
+    std::vector<weather::WeatherCase> stringing;
+    for (const std::int32_t temperature : temperatures) {
+        weather::WeatherCase bare;
+        bare.name = std::to_string(temperature) + " F";
+        bare.temperatureF = temperature;
+        stringing.push_back(bare);
+    }
+    const auto creep = std::ranges::find_if(
+        cases, [](const weather::WeatherCase& weatherCase) { return weatherCase.isCreepCase; });
+    if (creep != cases.end()) {
+        weather::WeatherCase everyday = *creep;
+        everyday.limit.reset();
+        stringing.push_back(everyday);
+    }
+    return stringing;
+}
+
+ResultRow stringingRow(int rowNumber, std::int32_t temperature, const WeatherSpan& span,
+                       double tension, double weight) {
+    const weather::CatenaryShape shape =
+        weather::catenaryShape(span.length, span.rise, tension, weight);
+    const double apparent = std::cos(std::atan(std::abs(span.rise) / span.length)) * shape.sag;
+    return {rowNumber, temperature, shape.length, tension, shape.sag, apparent};
+}
+
+// The vertical load on each support of one conductor: in the plane the cable hangs in, the
+// support carries the load of the cable from the low point to it; its share of that is the
+// vertical part of the load.
+void setVerticalLoads(WeatherSpan& span, const weather::LoadPerFoot& load, double tension) {
+    const weather::CatenaryShape shape =
+        weather::catenaryShape(span.length, span.rise, tension, load.resultant);
+    const double c = tension / load.resultant;
+    const double verticalShare = load.vertical / std::hypot(load.vertical, load.horizontal);
+    const double left = shape.lowPointToLeft;
+    const double right = left + span.length;
+    span.leftVertical = verticalShare * tension * std::abs(std::sinh(left / c));
+    span.rightVertical = verticalShare * tension * std::abs(std::sinh(right / c));
+}
+
+}  // namespace
+
+std::vector<std::int32_t> defaultStringingTemperatures() {
+    std::vector<std::int32_t> temperatures;
+    for (std::int32_t t = kFirstStringingTemperature; t <= kLastStringingTemperature;
+         t += kStringingStep) {
+        temperatures.push_back(t);
+    }
+    return temperatures;
+}
+
+Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,
+                                      std::span<const weather::WeatherCase> cases,
+                                      const WeatherLineInput& input) {
+    if (input.points.size() < 2) {
+        return Failure{"a line needs two attachment points at least"};
+    }
+    WeatherLine line;
+    for (std::size_t index = 1; index < input.points.size(); ++index) {
+        const AcGePoint2d left = input.points[index - 1];
+        const AcGePoint2d right = input.points[index];
+        WeatherSpan span;
+        span.left = left;
+        span.right = right;
+        span.length = (right.x - left.x) * input.xScaleFeetperInch;
+        span.rise = (right.y - left.y) * input.yScaleFeetperInch;
+        if (!(span.length > 0.0) || !std::isfinite(span.length) || !std::isfinite(span.rise)) {
+            return Failure{"attachment points " + std::to_string(index) + " and " +
+                           std::to_string(index + 1) +
+                           " do not make a span: each point must lie right of the one before"};
+        }
+        line.spans.push_back(span);
+    }
+    const weather::SpanRun run = runOf(line.spans);
+
+    Result<weather::TensionDesign> design = weather::designTension(conductor, run, cases);
+    if (!design) {
+        return Failure{design.error()};
+    }
+    line.design = std::move(*design);
+    const weather::SagTensionTable& table = line.design.table;
+
+    const std::vector<weather::WeatherCase> bare =
+        stringingCases(table.cases, input.stringingTemperatures);
+    Result<weather::SagTensionTable> stringing =
+        weather::sagTensionTable(conductor, run, bare, table.everydayTension);
+    if (!stringing) {
+        return Failure{stringing.error()};
+    }
+
+    const auto resultant = [&](const weather::WeatherCase& weatherCase) {
+        return weather::loadPerFoot(conductor, weatherCase).resultant;
+    };
+    const auto transverse = [&](const weather::WeatherCase& weatherCase) {
+        return weather::loadPerFoot(conductor, weatherCase).horizontal;
+    };
+    const auto ice = [](const weather::WeatherCase& weatherCase) { return weatherCase.ice; };
+    line.heaviestLoadCase = caseWithLargest(table.cases, resultant).value_or(0);
+    line.strongestWind = caseWithLargest(table.cases, transverse);
+    const std::size_t hottest = static_cast<std::size_t>(
+        std::ranges::max_element(table.cases, {}, &weather::WeatherCase::temperatureF) -
+        table.cases.begin());
+    const std::optional<std::size_t> iced = caseWithLargest(table.cases, ice);
+
+    const weather::TableRow& heaviest = table.row(line.heaviestLoadCase, ConductorState::initial);
+    const weather::LoadPerFoot heaviestLoad =
+        weather::loadPerFoot(conductor, table.cases[line.heaviestLoadCase]);
+    const double windLoad = line.strongestWind ? transverse(table.cases[*line.strongestWind]) : 0.0;
+
+    for (std::size_t index = 0; index < line.spans.size(); ++index) {
+        WeatherSpan& span = line.spans[index];
+        std::vector<std::size_t> drawable = {hottest};
+        if (iced) {
+            drawable.push_back(*iced);
+        }
+        for (const std::size_t candidate : drawable) {
+            const weather::TableRow& row = table.row(candidate, ConductorState::final);
+            const double sag = row.spans.at(index).sag;
+            if (sag > span.drawnSag) {
+                span.drawnCase = candidate;
+                span.drawnState = row.state;
+                span.drawnTension = row.horizontalTension;
+                span.drawnLoad = row.loadPerFoot;
+                span.drawnSag = sag;
+            }
+        }
+        int rowNumber = 0;
+        for (const std::int32_t temperature : input.stringingTemperatures) {
+            const weather::TableRow& row =
+                stringing->row(static_cast<std::size_t>(rowNumber), ConductorState::initial);
+            ++rowNumber;
+            span.stringingRows.push_back(stringingRow(
+                rowNumber, temperature, span, row.horizontalTension, conductor.weightPerFoot));
+        }
+        setVerticalLoads(span, heaviestLoad, heaviest.horizontalTension);
+        span.leftTransverse = windLoad * span.length / 2.0;
+        span.rightTransverse = span.leftTransverse;
+    }
+    return line;
+}
+
+}  // namespace fennimar
