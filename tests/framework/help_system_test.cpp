@@ -70,8 +70,9 @@ TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndForEveryCommand) {
     std::sort(mapped.begin(), mapped.end());
     std::sort(boxTopics.begin(), boxTopics.end());
     EXPECT_EQ(boxTopics, mapped);
-    EXPECT_EQ(commandTopics, (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData",
-                                                       "Clearance", "Stringchart"}));
+    EXPECT_EQ(commandTopics,
+              (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData", "Clearance",
+                                        "Stringchart", "Sagtension"}));
 }
 
 TEST(HelpFile, KeepsTheTextBetweenHeadings) {
