@@ -36,6 +36,15 @@ Answer askText(const std::string& prompt, const std::string& choices = {}) {
     return {status, status == RTNORM ? std::string(typed.data()) : std::string()};
 }
 
+// A message of the weather design as a line of its own: its first letter a capital.
+void sayRefusal(const std::string& message) {
+    std::string line = message;
+    if (!line.empty()) {
+        line.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(line.front())));
+    }
+    acutPrintf("\n%s", line.c_str());
+}
+
 void sayCancelled() {
     acutPrintf("%s", "\nSagtension cancelled; nothing was drawn.");
 }
@@ -74,9 +83,12 @@ bool designable(const weather::CatalogueEntry& entry) {
 std::string conductorListing(const weather::ConductorCatalogue& catalogue) {
     std::string listing;
     for (const weather::CatalogueEntry& entry : catalogue.entries) {
-        listing += "\n" + entry.codeWord + "  " + entry.family + " " + entry.size + " " +
-                   entry.stranding + ", " + figure("%.3f in", entry.diameter) + ", " +
-                   figure("%.4f lb/ft", entry.weightPerFoot) + ", " +
+        std::string kind = entry.family;
+        for (const std::string& part : {entry.size, entry.stranding}) {
+            kind += part.empty() ? std::string() : " " + part;
+        }
+        listing += "\n" + entry.codeWord + "  " + kind + ", " + figure("%.3f in", entry.diameter) +
+                   ", " + figure("%.4f lb/ft", entry.weightPerFoot) + ", " +
                    figure("%.0f lb rated", entry.ratedStrength) +
                    (designable(entry) ? "" : " (no stress-strain data)");
     }
@@ -108,7 +120,7 @@ std::optional<weather::ConductorCatalogue> askCatalogue() {
             return std::move(*catalogue);
         }
         if (const Result<void> added = weather::addUserCatalogue(*catalogue, answer.text); !added) {
-            acutPrintf("\n%s", added.error().c_str());
+            sayRefusal(added.error());
             continue;
         }
         return std::move(*catalogue);
@@ -139,12 +151,12 @@ std::optional<ChosenConductor> askConductor(const weather::ConductorCatalogue& c
         const Result<const weather::CatalogueEntry*> entry =
             weather::findConductor(catalogue, answer.text);
         if (!entry) {
-            acutPrintf("\n%s", entry.error().c_str());
+            sayRefusal(entry.error());
             continue;
         }
         Result<weather::Conductor> conductor = weather::conductorForDesign(catalogue, **entry);
         if (!conductor) {
-            acutPrintf("\n%s", conductor.error().c_str());
+            sayRefusal(conductor.error());
             continue;
         }
         return ChosenConductor{(*entry)->codeWord, std::move(*conductor)};
@@ -175,13 +187,13 @@ std::optional<ChosenCriteria> askCriteria() {
         }
         const Result<std::string> text = weather::readTextFile(file.string());
         if (!text) {
-            acutPrintf("\n%s", text.error().c_str());
+            sayRefusal(text.error());
             continue;
         }
         Result<std::vector<weather::WeatherCase>> cases =
             weather::readCriteria(*text, isDistrict ? file.filename().string() : answer.text);
         if (!cases) {
-            acutPrintf("\n%s", cases.error().c_str());
+            sayRefusal(cases.error());
             continue;
         }
         return ChosenCriteria{isDistrict ? district : answer.text, std::move(*cases)};

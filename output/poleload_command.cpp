@@ -32,8 +32,8 @@ std::string weatherLoadsNote(const WeatherDesignRecord& design) {
     const std::string transverse =
         design.transverseLoadCase.empty()
             ? std::string("no wind blows in its cases, so there is no horizontal load")
-            : "horizontal, across the line, from the wind of case \"" +
-                  design.transverseLoadCase + "\"";
+            : "horizontal, across the line, from the wind of case \"" + design.transverseLoadCase +
+                  "\"";
     return "\nThe loads of a line designed for the weather: vertical from the heaviest load, "
            "case \"" +
            design.verticalLoadCase + "\"; " + transverse + ".";
