@@ -155,11 +155,8 @@ std::optional<std::vector<AcDbObjectId>> drawWeatherLine(const weather::Conducto
             return std::nullopt;
         }
     }
-    std::vector<AcDbObjectId> cables;
-    cables.reserve(drawn.size());
-    for (const CatenarySpan& span : drawn) {
-        cables.push_back(span.cableObjectId);
-    }
+    std::vector<AcDbObjectId> cables(drawn.size());
+    std::ranges::transform(drawn, cables.begin(), &CatenarySpan::cableObjectId);
     return cables;
 }
 

@@ -18,9 +18,9 @@ std::vector<std::filesystem::path> supportFolders(const fennimar::HostContext& c
     if (!context.drawingFileName().empty()) {
         folders.push_back(std::filesystem::path(context.drawingFileName()).parent_path());
     }
-    for (std::filesystem::path& folder : context.dialogFramework().resourceFolders()) {
-        folders.push_back(std::move(folder));
-    }
+    const std::vector<std::filesystem::path> resources =
+        context.dialogFramework().resourceFolders();
+    folders.insert(folders.end(), resources.begin(), resources.end());
     return folders;
 }
 
