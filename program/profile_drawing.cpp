@@ -127,17 +127,6 @@ double groundAt(const std::vector<SurveyPoint>& survey, double station) {
 
 }  // namespace
 
-std::string stationText(double station) {
-    const double whole = std::round(std::fabs(station) * 100.0) / 100.0;
-    const auto hundreds = static_cast<long long>(std::floor(whole / 100.0));
-    const double rest = whole - 100.0 * static_cast<double>(hundreds);
-    std::array<char, 64> buffer{};
-    const bool round = std::fabs(rest - std::round(rest)) < 0.005;
-    std::snprintf(buffer.data(), buffer.size(), round ? "%s%lld+%02.0f" : "%s%lld+%05.2f",
-                  station < 0 ? "-" : "", hundreds, rest);
-    return buffer.data();
-}
-
 std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
                                      const std::vector<SurveyPoint>& survey, ProfileScales scales) {
     addLayer(drawing, kGroundLayer, kGroundColour);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/design/station_text.h"
 #include "host/acge.h"
 #include "program/survey.h"
 
@@ -27,9 +28,6 @@ struct ProfileScales {
     double x = 200.0;  // ft per drawing unit
     double y = 20.0;
 };
-
-// The station as surveyors write it: hundreds of feet, "+", the rest ("12+50", "0+00", "3+07.50").
-[[nodiscard]] std::string stationText(double station);
 
 // The attachment point of each pole, in drawing units, with its label.
 struct ProfilePole {
