@@ -21,6 +21,7 @@
 #include "output/text_label.h"
 #include "output/text_room.h"
 #include "records/drawn_marks_record.h"
+#include "records/weather_design_record.h"
 
 namespace fennimar {
 
@@ -45,19 +46,33 @@ struct SpanCheck {
     bool notOver = false;  // the ground line does not reach over it
 };
 
-SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground, int number) {
-    if (const std::optional<ParameterProblem> problem = findParameterProblem(parametersOf(span))) {
-        return {std::nullopt,
-                "Span " + std::to_string(number) + ": its stored values cannot be solved (" +
-                    std::string(problem->parameter.recordKey) + " " + problem->rule + ").",
-                false};
+// A span of a line designed for the weather is checked as it is drawn, at its largest final sag;
+// a span of Sag at the maximum temperature after creep.
+bool solveAsDrawnForTheWeather(CatenarySpan& span) {
+    const std::optional<WeatherDesignRecord> design = readWeatherDesign(span.cableObjectId);
+    if (!design || !(design->drawnTension > 0.0) || !(design->drawnLoad > 0.0)) {
+        return false;
     }
-    solveAsDrawn(span);
-    if (span.getTensionSearchResult() == TensionSearchResult::unattainable) {
-        return {std::nullopt,
-                "Span " + std::to_string(number) +
-                    ": its cable cannot be strung at the maximum temperature.",
-                false};
+    solveWeatherDrawnState(span, design->drawnTension, design->drawnLoad);
+    return true;
+}
+
+SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground, int number) {
+    if (!solveAsDrawnForTheWeather(span)) {
+        if (const std::optional<ParameterProblem> problem =
+                findParameterProblem(parametersOf(span))) {
+            return {std::nullopt,
+                    "Span " + std::to_string(number) + ": its stored values cannot be solved (" +
+                        std::string(problem->parameter.recordKey) + " " + problem->rule + ").",
+                    false};
+        }
+        solveAsDrawn(span);
+        if (span.getTensionSearchResult() == TensionSearchResult::unattainable) {
+            return {std::nullopt,
+                    "Span " + std::to_string(number) +
+                        ": its cable cannot be strung at the maximum temperature.",
+                    false};
+        }
     }
     std::optional<SpanClearance> clearance = groundClearance(span, ground);
     if (!clearance) {

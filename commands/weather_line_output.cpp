@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/design/span_operations.h"
+#include "commands/weather_conductor_storage.h"
 #include "host/acutprintf.h"
 #include "output/catenary_drawing.h"
 #include "output/weather_table.h"
@@ -47,8 +49,7 @@ CatenarySpan drawnSpan(const weather::Conductor& conductor, const WeatherLine& l
         conductor.outerThermalCoefficient, 0.0, span.drawnTension, low, wholeDegrees(hottest),
         noConductors, low, high, step, static_cast<std::int32_t>(xScale),
         static_cast<std::int32_t>(yScale), span.drawnLoad, stringingTension);
-    drawn.solveLowPoint(span.drawnTension);
-    drawn.computeArcLengths(span.drawnTension);
+    solveWeatherDrawnState(drawn, span.drawnTension, span.drawnLoad);
     return drawn;
 }
 
@@ -154,6 +155,12 @@ std::optional<std::vector<AcDbObjectId>> drawWeatherLine(const weather::Conducto
                     "store table row " + std::to_string(k + 1) + " with cable " + carrier)) {
             return std::nullopt;
         }
+    }
+    const StoredConductor stored = storedConductor(
+        {conductor, line.creepCase, line.design.table.everydayTension, line.coldest, line.hottest});
+    if (refused(writeWeatherConductor(carrierSpan.cableObjectId, stored),
+                "store the conductor with cable " + carrier)) {
+        return std::nullopt;
     }
     std::vector<AcDbObjectId> cables(drawn.size());
     std::ranges::transform(drawn, cables.begin(), &CatenarySpan::cableObjectId);

@@ -1,9 +1,10 @@
 #pragma once
 // A line designed for the weather, drawn and stored in the working drawing: each span's cable at
 // its largest final sag with its span data, sag-table rows and weather design; on the leftmost
-// cable the span links of the line (span 1 the rightmost, as the Sag command numbers them) and
-// the ruling span's table; the table drawn above the line. A refused host operation stops there
-// with one line saying what could not be done; what was drawn before it stays.
+// cable the span links of the line (span 1 the rightmost, as the Sag command numbers them), the
+// ruling span's table and the conductor with the everyday tension; the table drawn above the line.
+// A refused host operation stops there with one line saying what could not be done; what was drawn
+// before it stays.
 
 #include <cstdint>
 #include <optional>

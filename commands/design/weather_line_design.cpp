@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/design/weather_stringing.h"
 #include "weather/catenary.h"
 #include "weather/conductor_load.h"
 #include "weather/sag_tension_table.h"
@@ -18,6 +19,7 @@ using weather::ConductorState;
 constexpr std::int32_t kFirstStringingTemperature = 0;
 constexpr std::int32_t kLastStringingTemperature = 120;
 constexpr std::int32_t kStringingStep = 10;
+constexpr double kEverydayTemperature = 60.0;
 
 weather::SpanRun runOf(std::span<const WeatherSpan> spans) {
     weather::SpanRun run;
@@ -39,33 +41,19 @@ std::optional<std::size_t> caseWithLargest(std::span<const weather::WeatherCase>
     return found;
 }
 
-// The bare conductor in still air at each stringing temperature, beside the creep case (whose
-// initial tension is the everyday tension the table starts from), none of them limited.
-std::vector<weather::WeatherCase> stringingCases(std::span<const weather::WeatherCase> cases,
-                                                 std::span<const std::int32_t> temperatures) {
-    std::vector<weather::WeatherCase> stringing;
-    for (const std::int32_t temperature : temperatures) {
-        weather::WeatherCase bare;
-        bare.name = std::to_string(temperature) + " F";
-        bare.temperatureF = temperature;
-        stringing.push_back(bare);
-    }
+// The case the table's everyday tension holds at: the creep case, or when the criteria mark
+// none, the conductor bare in still air at 60 F.
+weather::WeatherCase creepCaseOf(std::span<const weather::WeatherCase> cases) {
     const auto creep = std::ranges::find_if(
         cases, [](const weather::WeatherCase& weatherCase) { return weatherCase.isCreepCase; });
     if (creep != cases.end()) {
-        weather::WeatherCase everyday = *creep;
-        everyday.limit.reset();
-        stringing.push_back(everyday);
+        return *creep;
     }
-    return stringing;
-}
-
-ResultRow stringingRow(int rowNumber, std::int32_t temperature, const WeatherSpan& span,
-                       double tension, double weight) {
-    const weather::CatenaryShape shape =
-        weather::catenaryShape(span.length, span.rise, tension, weight);
-    const double apparent = std::cos(std::atan(std::abs(span.rise) / span.length)) * shape.sag;
-    return {rowNumber, temperature, shape.length, tension, shape.sag, apparent};
+    weather::WeatherCase everyday;
+    everyday.name = "60 F";
+    everyday.temperatureF = kEverydayTemperature;
+    everyday.isCreepCase = true;
+    return everyday;
 }
 
 // The vertical load on each support of one conductor: in the plane the cable hangs in, the
@@ -124,10 +112,14 @@ Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,
     line.design = std::move(*design);
     const weather::SagTensionTable& table = line.design.table;
 
-    const std::vector<weather::WeatherCase> bare =
-        stringingCases(table.cases, input.stringingTemperatures);
-    Result<weather::SagTensionTable> stringing =
-        weather::sagTensionTable(conductor, run, bare, table.everydayTension);
+    line.creepCase = creepCaseOf(table.cases);
+    line.coldest = std::ranges::min_element(table.cases, {}, &weather::WeatherCase::temperatureF)
+                       ->temperatureF;
+    line.hottest = std::ranges::max_element(table.cases, {}, &weather::WeatherCase::temperatureF)
+                       ->temperatureF;
+    Result<std::vector<std::vector<StringingRow>>> stringing = weatherStringingRows(
+        {conductor, line.creepCase, table.everydayTension, line.coldest, line.hottest}, run.spans,
+        input.stringingTemperatures);
     if (!stringing) {
         return Failure{stringing.error()};
     }
@@ -168,13 +160,8 @@ Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,
                 span.drawnSag = sag;
             }
         }
-        int rowNumber = 0;
-        for (const std::int32_t temperature : input.stringingTemperatures) {
-            const weather::TableRow& row =
-                stringing->row(static_cast<std::size_t>(rowNumber), ConductorState::initial);
-            ++rowNumber;
-            span.stringingRows.push_back(stringingRow(
-                rowNumber, temperature, span, row.horizontalTension, conductor.weightPerFoot));
+        for (const StringingRow& row : stringing->at(index)) {
+            span.stringingRows.push_back(row.row);
         }
         setVerticalLoads(span, heaviestLoad, heaviest.horizontalTension);
         span.leftTransverse = windLoad * span.length / 2.0;

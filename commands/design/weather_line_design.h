@@ -52,6 +52,11 @@ struct WeatherSpan {
 
 struct WeatherLine {
     weather::TensionDesign design;
+    // The case the everyday tension holds at (the criteria's creep case, or the conductor bare in
+    // still air at 60 F), and the design's temperatures from its coldest case to its hottest.
+    weather::WeatherCase creepCase;
+    double coldest = 0.0;
+    double hottest = 0.0;
     std::size_t heaviestLoadCase = 0;          // whose load gives the vertical pole loads
     std::optional<std::size_t> strongestWind;  // whose wind gives the transverse ones; none calm
     std::vector<WeatherSpan> spans;            // left to right
