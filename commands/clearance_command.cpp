@@ -46,19 +46,24 @@ struct SpanCheck {
     bool notOver = false;  // the ground line does not reach over it
 };
 
-// A span of a line designed for the weather is checked as it is drawn, at its largest final sag;
+// A span of a line designed for the weather is checked as it is drawn, at its largest final sag,
+// under the tension and load stored with it (held to the rules of a cable's weight and tension);
 // a span of Sag at the maximum temperature after creep.
-bool solveAsDrawnForTheWeather(CatenarySpan& span) {
-    const std::optional<WeatherDesignRecord> design = readWeatherDesign(span.cableObjectId);
-    if (!design || !(design->drawnTension > 0.0) || !(design->drawnLoad > 0.0)) {
-        return false;
-    }
-    solveWeatherDrawnState(span, design->drawnTension, design->drawnLoad);
-    return true;
-}
-
 SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground, int number) {
-    if (!solveAsDrawnForTheWeather(span)) {
+    if (const std::optional<WeatherDesignRecord> design = readWeatherDesign(span.cableObjectId)) {
+        span.weightPerFoot = design->drawnLoad;
+        span.maxCableTensionAllowed = design->drawnTension;
+        span.cableTension = design->drawnTension;
+        if (const std::optional<ParameterProblem> problem =
+                findParameterProblem(parametersOf(span))) {
+            return {std::nullopt,
+                    "Span " + std::to_string(number) +
+                        ": its stored drawn state cannot be solved (" +
+                        std::string(problem->parameter.recordKey) + " " + problem->rule + ").",
+                    false};
+        }
+        solveWeatherDrawnState(span, design->drawnTension, design->drawnLoad);
+    } else {
         if (const std::optional<ParameterProblem> problem =
                 findParameterProblem(parametersOf(span))) {
             return {std::nullopt,
