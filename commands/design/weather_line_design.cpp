@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "commands/design/weather_stringing.h"
@@ -81,9 +82,11 @@ std::vector<std::int32_t> defaultStringingTemperatures() {
     return temperatures;
 }
 
-Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,
-                                      std::span<const weather::WeatherCase> cases,
-                                      const WeatherLineInput& input) {
+namespace {
+
+Result<WeatherLine> designedLine(const weather::Conductor& conductor,
+                                 std::span<const weather::WeatherCase> cases,
+                                 const WeatherLineInput& input) {
     if (input.points.size() < 2) {
         return Failure{"a line needs two attachment points at least"};
     }
@@ -168,6 +171,21 @@ Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,
         span.rightTransverse = span.leftTransverse;
     }
     return line;
+}
+
+}  // namespace
+
+Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,
+                                      std::span<const weather::WeatherCase> cases,
+                                      const WeatherLineInput& input) {
+    // The weather design's root finders throw where a solve cannot be bracketed (a span of
+    // billions of feet, say): the command ends with their word instead.
+    try {
+        return designedLine(conductor, cases, input);
+    } catch (const std::exception& error) {
+        return Failure{std::string("the weather design could not solve this line (") +
+                       error.what() + ")"};
+    }
 }
 
 }  // namespace fennimar

@@ -1,6 +1,7 @@
 #include "commands/design/weather_stringing.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "weather/catenary.h"
@@ -8,7 +9,9 @@
 
 namespace fennimar {
 
-Result<std::vector<std::vector<StringingRow>>> weatherStringingRows(
+namespace {
+
+Result<std::vector<std::vector<StringingRow>>> stringingRows(
     const WeatherStringing& design, std::span<const weather::SpanInput> spans,
     std::span<const std::int32_t> temperatures) {
     std::vector<weather::WeatherCase> cases;
@@ -50,6 +53,20 @@ Result<std::vector<std::vector<StringingRow>>> weatherStringingRows(
         }
     }
     return rows;
+}
+
+}  // namespace
+
+Result<std::vector<std::vector<StringingRow>>> weatherStringingRows(
+    const WeatherStringing& design, std::span<const weather::SpanInput> spans,
+    std::span<const std::int32_t> temperatures) {
+    // As designWeatherLine: a solve that cannot be bracketed throws.
+    try {
+        return stringingRows(design, spans, temperatures);
+    } catch (const std::exception& error) {
+        return Failure{std::string("the weather design could not solve this line (") +
+                       error.what() + ")"};
+    }
 }
 
 }  // namespace fennimar

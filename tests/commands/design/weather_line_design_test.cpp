@@ -165,6 +165,10 @@ TEST(WeatherLineDesign, RefusesALineThatMakesNoSpan) {
     EXPECT_EQ(upright.error(),
               "attachment points 2 and 3 do not make a span: each point must lie right of the "
               "one before");
+    // Spans of billions of feet: refused with a message, whatever the solver makes of them.
+    input = threeSpans();
+    input.xScaleFeetperInch = 1e12;
+    EXPECT_FALSE(designWeatherLine(conductor, cases, input));
 }
 
 }  // namespace
