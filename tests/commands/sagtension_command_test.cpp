@@ -183,6 +183,34 @@ TEST(SagtensionCommand, AConductorThatCannotBeDesignedSaysWhatItLacksAndAsksAgai
     EXPECT_EQ(drawnCables(module.host).size(), 3U);
 }
 
+TEST(SagtensionCommand, AddsACatalogueOfTheUsersOwnAndRefusesABadRowWithItsLineAndColumn) {
+    const fs::path folder = freshFolder("OwnCatalogue");
+    const std::string header =
+        "code_word,family,size,stranding,diameter_in,area_total_in2,area_core_in2,"
+        "weight_lb_per_ft,rated_strength_lb,thermal_outer_per_F,thermal_core_per_F,curve_set,"
+        "initial_modulus_outer_psi,final_modulus_outer_psi,initial_modulus_core_psi,"
+        "final_modulus_core_psi,creep_strain_percent,creep_equivalent_F,source\n";
+    const fs::path bad =
+        writeFile(folder / "bad.csv", header +
+                                          "Heron,ACSR,795 kcmil,26/7,1.108,-0.7264,0.1019,1.094,"
+                                          "31500,12.8e-6,6.4e-6,26/7 ACSR,,,,,,,ours\n");
+    const fs::path own =
+        writeFile(folder / "own.csv", header +
+                                          "Heron,ACSR,795 kcmil,26/7,1.108,0.7264,0.1019,1.094,"
+                                          "31500,12.8e-6,6.4e-6,26/7 ACSR,,,,,,,ours\n");
+    ModuleHost module({"Sagtension", bad.string(), own.string(), "Heron", "Heavy", "Points", "", "",
+                       "", "1,42", "2.5,42.5", "X"});
+    const std::string transcript = run(module);
+    // The bad row is refused where it stands; the question comes again.
+    EXPECT_THAT(transcript, HasSubstr("line 2, column 6"));
+    EXPECT_THAT(transcript, HasSubstr("\nConductor catalogue file of your own <none>: " +
+                                      own.string() + "\nConductor code word"));
+    EXPECT_THAT(transcript, HasSubstr("\nHeron, heavy: ruling span 300.0 ft"));
+    const std::vector<DrawnEntity> cables = drawnCables(module.host);
+    ASSERT_EQ(cables.size(), 1U);
+    EXPECT_EQ(readWeatherDesign(cables.front().id)->conductor, "Heron");
+}
+
 TEST(SagtensionCommand, RefusesABadCriteriaRowWithItsLineAndColumnAndAsksAgain) {
     const fs::path folder = freshFolder("BadCriteria");
     const fs::path bad =
