@@ -1,5 +1,6 @@
 #include "weather/tension_design.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -19,7 +20,7 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 std::string pounds(double value) {
     std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::round(value)).ptr;
+    auto* const end = std::to_chars(text.data(), text.data() + text.size(), std::round(value)).ptr;
     return std::string(text.data(), end) + " lb";
 }
 
@@ -39,11 +40,13 @@ class DesignSearch {
     // The table at an everyday tension and its greatest share; a table that cannot be made
     // (the conductor too short to hang at some case) takes an unbounded share.
     struct Trial {
+        double everydayTension = 0.0;
         std::optional<SagTensionTable> table;
         LimitShare worst;
     };
     [[nodiscard]] Trial trial(double everydayTension) const {
         Trial result;
+        result.everydayTension = everydayTension;
         auto table = sagTensionTable(conductor_, run_, cases_, everydayTension);
         if (!table) {
             result.worst.share = kUnbounded;
@@ -81,17 +84,11 @@ std::string limitText(const WeatherCase& weather, double ratedStrength) {
 
 Result<TensionDesign> designTension(const Conductor& conductor, const SpanRun& run,
                                     std::span<const WeatherCase> cases) {
-    for (const Result<void>& check :
-         {checkConductor(conductor), checkSpans(run), checkCases(cases)}) {
-        if (!check) {
-            return Failure{check.error()};
-        }
+    if (const auto checked = checkDesignInput(conductor, run, cases); !checked) {
+        return Failure{checked.error()};
     }
-    bool anyLimit = false;
-    for (const WeatherCase& weather : cases) {
-        anyLimit = anyLimit || weather.limit.has_value();
-    }
-    if (!anyLimit) {
+    if (std::ranges::none_of(cases,
+                             [](const WeatherCase& each) { return each.limit.has_value(); })) {
         return Failure{"no case has a tension limit: nothing decides the tension"};
     }
 
@@ -117,7 +114,6 @@ Result<TensionDesign> designTension(const Conductor& conductor, const SpanRun& r
     DesignSearch::Trial best = highTrial;
     while (lowTrial.worst.share > 1.0 && low > slackest) {
         high = low;
-        highTrial = lowTrial;
         low = std::max(low / 2.0, slackest);
         lowTrial = search.trial(low);
         if (lowTrial.worst.share < best.worst.share) {
@@ -125,11 +121,40 @@ Result<TensionDesign> designTension(const Conductor& conductor, const SpanRun& r
         }
     }
     if (lowTrial.worst.share > 1.0) {
-        const WeatherCase& unmet = cases[best.worst.caseIndex];
-        return Failure{"the limit of case \"" + unmet.name + "\" (" +
-                       limitText(unmet, conductor.ratedStrength) +
-                       ") cannot be met at any everyday tension: at best it carries " +
-                       pounds(best.worst.tension)};
+        // Every tension tried breaks a limit. Between the tries, around the one that came
+        // closest, the least share is searched (golden section on the logarithm): either a
+        // window of tensions that meet every limit lies there, or the closest is said.
+        const double floor = std::log(slackest);
+        double left = std::max(std::log(best.everydayTension / 2.0), floor);
+        double right = std::log(best.everydayTension * 2.0);
+        high = std::exp(right);
+        constexpr double kGolden = 0.6180339887498949;
+        for (int pass = 0; pass < 60 && best.worst.share > 1.0 && right - left > 1e-9; ++pass) {
+            const double inner = right - kGolden * (right - left);
+            const double outer = left + kGolden * (right - left);
+            DesignSearch::Trial innerTrial = search.trial(std::exp(inner));
+            DesignSearch::Trial outerTrial = search.trial(std::exp(outer));
+            if (innerTrial.worst.share < outerTrial.worst.share) {
+                right = outer;
+            } else {
+                left = inner;
+            }
+            for (DesignSearch::Trial* each : {&innerTrial, &outerTrial}) {
+                if (each->worst.share < best.worst.share) {
+                    best = std::move(*each);
+                }
+            }
+        }
+        if (best.worst.share > 1.0) {
+            const WeatherCase& unmet = cases[best.worst.caseIndex];
+            return Failure{"the limit of case \"" + unmet.name + "\" (" +
+                           limitText(unmet, conductor.ratedStrength) +
+                           ") cannot be met at any everyday tension: at best it carries " +
+                           pounds(best.worst.tension) + " (strung at " +
+                           pounds(best.everydayTension) + ")"};
+        }
+        low = best.everydayTension;
+        lowTrial = std::move(best);
     }
     // Halving the bracket of the everyday tension to a hundredth of a pound.
     while (high - low > 0.01) {
