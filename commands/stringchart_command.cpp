@@ -138,12 +138,11 @@ struct LineRows {
 LineRows weatherLineRows(const StoredLine& line, const StoredConductor& stored,
                          const std::vector<std::int32_t>& temperatures) {
     const StoredDesign design = storedDesign(stored);
-    std::vector<weather::SpanInput> spans;
-    spans.reserve(line.spans.size());
-    for (const CatenarySpan& span : line.spans) {
-        spans.push_back({span.spanLength,
-                         (span.catenaryEndXY.y - span.catenaryStartXY.y) * span.yScaleFeetperInch});
-    }
+    std::vector<weather::SpanInput> spans(line.spans.size());
+    std::ranges::transform(line.spans, spans.begin(), [](const CatenarySpan& span) {
+        return weather::SpanInput{span.spanLength, (span.catenaryEndXY.y - span.catenaryStartXY.y) *
+                                                       span.yScaleFeetperInch};
+    });
     Result<std::vector<std::vector<StringingRow>>> rows =
         weatherStringingRows({design.conductor, design.creepCase, design.everydayTension,
                               design.coldest, design.hottest},
