@@ -100,9 +100,9 @@ std::vector<PlacedText> labelPlaces(const std::string& text, const SpanClearance
     };
     for (const AcDb::TextHorzMode side : {AcDb::kTextLeft, AcDb::kTextRight}) {
         const double beside = side == AcDb::kTextLeft ? x + kLabelOffset : x - kLabelOffset;
-        for (const double along : kAlongTheLine) {
-            places.push_back({text, {beside, yAt(along)}, side, AcDb::kTextVertMid, 0.0});
-        }
+        std::ranges::transform(kAlongTheLine, std::back_inserter(places), [&](double along) {
+            return PlacedText{text, {beside, yAt(along)}, side, AcDb::kTextVertMid, 0.0};
+        });
     }
     for (int step = 1; step <= kMostStepsAlongTheSpan; ++step) {
         for (const double direction : {1.0, -1.0}) {
@@ -185,10 +185,10 @@ void clearanceCommand() {
 
     std::vector<SpanCheck> checks;
     checks.reserve(line.spans.size());
-    int number = 0;
-    for (const CatenarySpan& span : line.spans) {
-        checks.push_back(checkSpan(span, *ground, ++number));
-    }
+    std::ranges::transform(line.spans, std::back_inserter(checks),
+                           [&ground, number = 0](const CatenarySpan& span) mutable {
+                               return checkSpan(span, *ground, ++number);
+                           });
     if (makeLayer(kLayer, kClearColour) != Acad::eOk) {
         acutPrintf("%s",
                    "\nClearance ended: the host refused to add the layer CLEARANCE; "

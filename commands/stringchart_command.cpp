@@ -237,9 +237,11 @@ StringingDesign designOf(const CatenarySpan& control, const PoleLabels& poles) {
         {}};
 }
 
-// One curve per set of spans whose written sags and labelled lengths agree at every row:
-// "Span 2 (340 ft)", "Spans 3, 4, 9 (240 ft)". Only solved rows are drawn.
-std::vector<SagCurve> sagCurves(const std::vector<StringingSpan>& spans, SagUnit unit) {
+// One curve per set of spans of equal length and tension, as the chart writes them (to the
+// foot, to the pound): "Span 2 (340 ft)", "Spans 3, 4, 9 (240 ft)". Spans of one set differ in
+// sag only by their height differences, a few hundredths of a foot; the curve is the first
+// one's, the file gives each span's own. Only solved rows are drawn.
+std::vector<SagCurve> sagCurves(const std::vector<StringingSpan>& spans) {
     std::vector<SagCurve> curves;
     std::vector<std::vector<int>> members;
     std::map<std::string, std::size_t> byKey;
@@ -253,7 +255,9 @@ std::vector<SagCurve> sagCurves(const std::vector<StringingSpan>& spans, SagUnit
         for (const StringingRow& row : span.rows) {
             if (row.solved) {
                 curve.points.push_back({row.row.cableTemperature, row.row.spanSag});
-                key += "," + sagText(row.row.spanSag, unit);
+                std::array<char, 64> tension{};
+                std::snprintf(tension.data(), tension.size(), ",%.0f", row.row.cableTension);
+                key += tension.data();
             }
         }
         const auto [found, added] = byKey.try_emplace(key, curves.size());
@@ -422,7 +426,7 @@ void stringchartCommand() {
     }
     const std::string title =
         "Stringing chart: sag against temperature, " + std::string(kStringingState);
-    const std::vector<SagCurve> curves = sagCurves(spans, *unit);
+    const std::vector<SagCurve> curves = sagCurves(spans);
     const SagChart chart =
         pickedCorner
             ? sagChartLayout(curves, *pickedCorner, title, notes)

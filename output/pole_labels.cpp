@@ -1,5 +1,6 @@
 #include "output/pole_labels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -44,12 +45,9 @@ PoleLabels PoleLabels::ofWorkingDrawing() {
 }
 
 std::optional<std::string> PoleLabels::at(double x) const {
-    for (const Label& label : labels_) {
-        if (std::fabs(label.x - x) <= kSameStation) {
-            return label.text;
-        }
-    }
-    return std::nullopt;
+    const auto found = std::ranges::find_if(
+        labels_, [x](const Label& label) { return std::fabs(label.x - x) <= kSameStation; });
+    return found == labels_.end() ? std::nullopt : std::optional<std::string>(found->text);
 }
 
 std::string PoleLabels::ofSpan(double leftX, double rightX) const {

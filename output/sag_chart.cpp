@@ -23,9 +23,10 @@ constexpr int kMostSagSteps = 6;
 constexpr std::size_t kMostTemperatureLabels = 10;
 constexpr std::size_t kNumberBufferSize = 64;
 constexpr Adesk::UInt16 kGridColour = 8;  // grey
-// Red, blue, green, magenta, orange, cyan, violet, brown, dark green, dark blue, pink, olive.
-constexpr std::array<Adesk::UInt16, 12> kCurveColours = {1,   5,  3,  6,   30,  4,
-                                                         200, 34, 94, 170, 221, 52};
+// Red, blue, orange, magenta, cyan, violet, brown, green, dark green, dark blue, pink, olive:
+// the ground's green comes late.
+constexpr std::array<Adesk::UInt16, 12> kCurveColours = {1,  5, 30, 6,   4,   200,
+                                                         34, 3, 94, 170, 221, 52};
 
 // A round step (1, 2 or 5 times a power of ten) that divides the range into at most
 // kMostSagSteps steps.
@@ -171,9 +172,9 @@ SagChart sagChartLayout(std::span<const SagCurve> curves, AcGePoint2d corner,
 
 SagChart movedChart(SagChart chart, double dx, double dy) {
     for (ChartLine& line : chart.lines) {
-        for (AcGePoint2d& point : line.points) {
-            point = {point.x + dx, point.y + dy};
-        }
+        std::ranges::transform(line.points, line.points.begin(), [dx, dy](AcGePoint2d point) {
+            return AcGePoint2d(point.x + dx, point.y + dy);
+        });
     }
     for (ChartText& text : chart.texts) {
         text.text.position = {text.text.position.x + dx, text.text.position.y + dy};

@@ -42,7 +42,7 @@ AcDbObjectPointer<AcDbText> newLabel(std::string_view text, const AcGePoint2d& p
 
 // Appends the label with the look; its id, or nothing when the host refused (the label is then
 // deleted when the pointer closes it, as it is not resident).
-std::optional<AcDbObjectId> appendLabel(AcDbObjectPointer<AcDbText>& label,
+std::optional<AcDbObjectId> appendLabel(const AcDbObjectPointer<AcDbText>& label,
                                         const EntityLook& look) {
     AcDbObjectId labelId;
     if (applyLook(*label.object(), look) != Acad::eOk ||

@@ -95,7 +95,8 @@ std::string sagText(double feet, SagUnit unit) {
     if (fraction != 0) {
         text += "-" + std::to_string(fraction) + "/" + std::to_string(denominator);
     }
-    return "\"" + text + "\"\"\"";
+    // Quoted, the inch sign doubled within the quotes.
+    return '"' + text + R"("")" + '"';
 }
 
 std::string stringingChartCsv(const StringingDesign& design, std::span<const StringingSpan> spans,

@@ -4,12 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "commands/ground_selection.h"
 #include "drawing/foreign_content.h"
+#include "drawing/text_extents.h"
 #include "records/span_data_record.h"
 #include "records/stored_span.h"
 #include "tests/commands/drawing_inspection.h"
@@ -26,10 +28,26 @@ using ::testing::HasSubstr;
 const std::vector<std::string> kDesign = {"Sag",      "OK", "1,42",     "2.5,42.5", "4.2,41.8",
                                           "5.5,42.2", "X",  "2.5,42.5", "4.2,41.8"};
 
+// Fails the test for every other text of the drawing that the text's box meets.
+void drawnEntitiesOverlapNone(HostContext& host, AcDbObjectId id) {
+    const AcDbExtents box = layOutText(*host.drawing().peekAs<AcDbText>(id)).extents();
+    for (const DrawnEntity& other : drawnEntities(host)) {
+        const auto* text = host.drawing().peekAs<AcDbText>(other.id);
+        if (other.id == id || text == nullptr) {
+            continue;
+        }
+        const AcDbExtents theirs = layOutText(*text).extents();
+        EXPECT_FALSE(
+            box.minPoint().x < theirs.maxPoint().x && theirs.minPoint().x < box.maxPoint().x &&
+            box.minPoint().y < theirs.maxPoint().y && theirs.minPoint().y < box.maxPoint().y)
+            << other.text;
+    }
+}
+
 class ClearanceCommand : public testing::Test {
   protected:
     ClearanceCommand() { module_.runCommandLine(); }
-    AcDbObjectId addGround(std::initializer_list<AcGePoint2d> points) {
+    AcDbObjectId addGround(std::initializer_list<AcGePoint2d> points) const {
         return testing_drawing::addPolyline(module_.host.drawing(), points);
     }
     // Runs the command; the transcript it wrote, without progress lines.
@@ -229,11 +247,11 @@ TEST_F(ClearanceCommand, RunAgainOnTheLineItReplacesItsMarks) {
     run({"Clearance", "5.5,42.2", "2,40.05", "", "32"});
     const std::vector<DrawnEntity> second = marks();
     ASSERT_EQ(second.size(), 9U) << "every span below 32 ft, each with its diamond";
-    int belowMinimum = 0;
-    for (const DrawnEntity& mark : second) {
-        belowMinimum += mark.text.find("BELOW MINIMUM") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(belowMinimum, 3);
+    EXPECT_EQ(std::ranges::count_if(second,
+                                    [](const DrawnEntity& mark) {
+                                        return mark.text.find("BELOW MINIMUM") != std::string::npos;
+                                    }),
+              3);
 
     // A mark the user erased meanwhile is passed over; a text of the user's on the layer, not
     // drawn by the command, stays.
@@ -256,6 +274,33 @@ TEST_F(ClearanceCommand, RunAgainOnTheLineItReplacesItsMarks) {
     ASSERT_EQ(texts.size(), 4U);
     EXPECT_EQ(texts.front(), "checked by hand");
     EXPECT_EQ(marks().size(), 8U);
+}
+
+TEST_F(ClearanceCommand, ALabelMovesAlongItsLineOrSpanToAFreePlace) {
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    // The first span's label, where it stood alone; then notes of the user's close beside its
+    // line on either side, all the way from the cable to the ground.
+    const std::vector<DrawnEntity> alone = marks();
+    ASSERT_EQ(alone.size(), 6U);
+    const AcDbExtents first =
+        layOutText(*module_.host.drawing().peekAs<AcDbText>(alone[1].id)).extents();
+    const AcGePoint2d top = alone[0].vertices[0];
+    const AcGePoint2d bottom = alone[0].vertices[1];
+    for (double y = bottom.y; y <= top.y; y += 0.05) {
+        testing_drawing::addText(module_.host.drawing(), AcGePoint3d(top.x - 0.6, y, 0.0), "NOTE",
+                                 0.1);
+        testing_drawing::addText(module_.host.drawing(), AcGePoint3d(top.x + 0.05, y, 0.0), "NOTE",
+                                 0.1);
+    }
+    run({"Clearance", "1,42", "2,40", "", ""});
+    const std::vector<DrawnEntity> moved = marks();
+    ASSERT_EQ(moved.size(), 6U);
+    const auto* label = module_.host.drawing().peekAs<AcDbText>(moved[1].id);
+    const AcDbExtents box = layOutText(*label).extents();
+    EXPECT_GT(box.minPoint().x, first.minPoint().x + 0.3) << "moved along the span";
+    EXPECT_LT(label->position().x, 2.5) << "starting within its span";
+    drawnEntitiesOverlapNone(module_.host, moved[1].id);
 }
 
 TEST_F(ClearanceCommand, EachLineKeepsItsOwnMarks) {

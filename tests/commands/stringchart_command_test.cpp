@@ -18,10 +18,12 @@
 #include "commands/design/stringing_chart.h"
 #include "commands/design/stringing_rows.h"
 #include "commands/stringchart_command.h"
+#include "drawing/text_extents.h"
 #include "records/span_result_record.h"
 #include "records/stored_span.h"
 #include "tests/commands/drawing_inspection.h"
 #include "tests/commands/module_host.h"
+#include "tests/editor/drawing_builder.h"
 
 namespace fennimar {
 namespace {
@@ -243,6 +245,37 @@ TEST_F(StringchartCommand, RunAgainOnTheLineItReplacesItsChart) {
     run({"Stringchart", "5.5,42.2", "", "", "", "", (folder_ / "b.csv").string(), "8,30"});
     EXPECT_EQ(onChartLayer(), first);
     EXPECT_EQ(readText(folder_ / "a.csv"), readText(folder_ / "b.csv"));
+}
+
+TEST_F(StringchartCommand, BesideTheLineTheChartMovesClearOfOtherTexts) {
+    const auto chartTexts = [this] {
+        std::vector<AcDbExtents> boxes;
+        for (const DrawnEntity& entity : drawnEntities(module_.host)) {
+            const auto* text = module_.host.drawing().peekAs<AcDbText>(entity.id);
+            if (text != nullptr && std::string(text->layer()) == "STRINGCHART") {
+                boxes.push_back(layOutText(*text).extents());
+            }
+        }
+        return boxes;
+    };
+    run({"Stringchart", "1,42", "", "", "", "", (folder_ / "a.csv").string(), ""});
+    const std::vector<AcDbExtents> alone = chartTexts();
+    ASSERT_FALSE(alone.empty());
+    // A note of the user's where the chart's title stood.
+    const AcDbExtents title = alone[alone.size() - 3 - 1];
+    const AcDbObjectId note = testing_drawing::addText(
+        module_.host.drawing(), AcGePoint3d(title.minPoint().x, title.minPoint().y, 0.0),
+        "survey notes: see sheet 2", 0.1);
+    run({"Stringchart", "1,42", "", "", "", "", (folder_ / "b.csv").string(), ""});
+    const AcDbExtents noted = layOutText(*module_.host.drawing().peekAs<AcDbText>(note)).extents();
+    const std::vector<AcDbExtents> moved = chartTexts();
+    ASSERT_EQ(moved.size(), alone.size());
+    EXPECT_GT(moved.front().minPoint().x, alone.front().minPoint().x) << "moved right";
+    for (const AcDbExtents& box : moved) {
+        EXPECT_FALSE(
+            box.minPoint().x < noted.maxPoint().x && noted.minPoint().x < box.maxPoint().x &&
+            box.minPoint().y < noted.maxPoint().y && noted.minPoint().y < box.maxPoint().y);
+    }
 }
 
 TEST_F(StringchartCommand, ACablePickedAnywhereOnTheLineGivesTheSameChart) {
