@@ -27,7 +27,7 @@ namespace fennimar {
 
 namespace {
 
-constexpr const char* kLayer = "CLEARANCE";
+constexpr const char* kLayer = kClearanceLayer;
 constexpr Adesk::UInt16 kClearColour = 6;  // magenta, beside the green ground
 constexpr Adesk::UInt16 kBelowColour = 1;  // red
 constexpr double kLabelOffset = 0.05;      // of the clearance from its line, drawing units

@@ -1,23 +1,30 @@
 #include "commands/sagtension_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "commands/clearance_command.h"
 #include "commands/design/line_checks.h"
 #include "commands/design/span_operations.h"
 #include "commands/design/weather_line_design.h"
 #include "commands/extension_module.h"
 #include "commands/picking.h"
 #include "commands/stored_line.h"
+#include "commands/stringchart_command.h"
 #include "commands/weather_line_output.h"
 #include "commands/weather_prompts.h"
 #include "host/aced.h"
+#include "output/drawn_marks.h"
 #include "output/entity_erasure.h"
 #include "output/weather_table.h"
 #include "parameters/span_parameters.h"
+#include "records/drawn_marks_record.h"
+#include "records/weather_design_record.h"
 
 namespace fennimar {
 
@@ -33,7 +40,31 @@ struct LineToDesign {
     double yScale = 0.0;
     std::int32_t noConductors = 1;
     std::vector<AcDbObjectId> replaced;
+    // What was drawn for the line replaced: its table, its clearances, its stringing chart.
+    std::vector<AcDbObjectId> replacedMarks;
 };
+
+// The marks kept on a line's control cable, of every command that keeps them; nothing when the
+// host refused to read them.
+std::optional<std::vector<AcDbObjectId>> marksOfTheLine(AcDbObjectId control) {
+    struct Kept {
+        std::string_view entryName;
+        const char* layer;
+    };
+    constexpr std::array<Kept, 3> kKept = {{{kWeatherTableMarksEntryName, "0"},
+                                            {kClearanceMarksEntryName, kClearanceLayer},
+                                            {kStringchartMarksEntryName, kStringchartLayer}}};
+    std::vector<AcDbObjectId> marks;
+    for (const Kept& kept : kKept) {
+        const std::optional<std::vector<AcDbObjectId>> found =
+            lastMarks(control, kept.entryName, kept.layer);
+        if (!found) {
+            return std::nullopt;
+        }
+        marks.insert(marks.end(), found->begin(), found->end());
+    }
+    return marks;
+}
 
 enum class LineSource { points, cable };
 
@@ -111,7 +142,7 @@ bool askScalesAndConductors(LineToDesign& line) {
 std::optional<LineToDesign> pickedLine() {
     const SpanParameters defaults;
     LineToDesign line{
-        {}, defaults.xScaleFeetperInch, defaults.yScaleFeetperInch, defaults.noConductors, {}};
+        {}, defaults.xScaleFeetperInch, defaults.yScaleFeetperInch, defaults.noConductors, {}, {}};
     if (!askScalesAndConductors(line)) {
         acutPrintf("%s", "\nSagtension cancelled; nothing was drawn.");
         return std::nullopt;
@@ -144,12 +175,19 @@ std::optional<LineToDesign> storedLine() {
     }
     const CatenarySpan& first = stored.spans.front();
     LineToDesign line{
-        {}, first.xScaleFeetperInch, first.yScaleFeetperInch, std::max(1, first.noConductors), {}};
+        {}, first.xScaleFeetperInch, first.yScaleFeetperInch, std::max(1, first.noConductors), {},
+        {}};
     for (const CatenarySpan& span : stored.spans) {
         line.points.push_back(span.catenaryStartXY);
         line.replaced.push_back(span.cableObjectId);
     }
     line.points.push_back(stored.spans.back().catenaryEndXY);
+    std::optional<std::vector<AcDbObjectId>> marks = marksOfTheLine(stored.control.cableObjectId);
+    if (!marks) {
+        acutPrintf("%s", "\nSagtension ended: the host refused to read the span records.");
+        return std::nullopt;
+    }
+    line.replacedMarks = std::move(*marks);
     const std::size_t count = stored.spans.size();
     acedInitGet(0, "Yes No");
     std::vector<char> typed(16, '\0');
@@ -225,18 +263,23 @@ void sagtensionCommand() {
     acutPrintf("\n%s%s", title.c_str(), weatherTableText(rows).c_str());
 
     const WeatherLineNames names{conductor->name, criteria->name, line->noConductors};
-    if (!drawWeatherLine(conductor->conductor, *designed, names, line->xScale, line->yScale)) {
+    const std::optional<std::vector<AcDbObjectId>> cables =
+        drawWeatherLine(conductor->conductor, *designed, names, line->xScale, line->yScale);
+    if (!cables) {
         return;
     }
-    if (!line->replaced.empty() && eraseEntities(line->replaced) != Acad::eOk) {
+    if (eraseEntities(line->replaced) != Acad::eOk || !eraseMarks(line->replacedMarks)) {
         acutPrintf("%s",
                    "\nSagtension stopped: the host refused to erase a cable of the line "
-                   "replaced.");
+                   "replaced, or what was drawn for it.");
         return;
     }
     const AcGePoint2d corner =
         weatherTableCorner(line->points.front().x, highestPoint(line->points));
-    if (!drawWeatherTable(title, rows, corner, EntityLook{})) {
+    const DrawnMarks table = drawWeatherTable(title, rows, corner, EntityLook{});
+    // The leftmost cable carries the line's links, and so its marks.
+    if (table.refused ||
+        keepMarks(cables->front(), kWeatherTableMarksEntryName, table.ids) != Acad::eOk) {
         acutPrintf("%s", "\nSagtension stopped: the host refused to draw all of the table.");
         return;
     }

@@ -32,7 +32,7 @@ namespace fennimar {
 
 namespace {
 
-constexpr const char* kLayer = "STRINGCHART";
+constexpr const char* kLayer = kStringchartLayer;
 constexpr Adesk::UInt16 kChartColour = 5;  // blue
 // The room the chart's side labels need left of its plot, and a gap beyond that.
 constexpr double kRoomBesideTheLine = 1.5;

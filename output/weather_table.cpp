@@ -106,16 +106,24 @@ AcGePoint2d weatherTableCorner(double left, double highest) {
     return {left, highest + kRoomAboveTheLine};
 }
 
-bool drawWeatherTable(const std::string& title, std::span<const WeatherTableRow> rows,
-                      AcGePoint2d corner, const EntityLook& look) {
+DrawnMarks drawWeatherTable(const std::string& title, std::span<const WeatherTableRow> rows,
+                            AcGePoint2d corner, const EntityLook& look) {
     const std::vector<std::vector<std::string>> cells = weatherTableCells(rows);
     const std::vector<std::size_t> widths = columnWidths(cells);
+    DrawnMarks drawn;
+    const auto place = [&](const std::string& text, AcGePoint2d point, AcDb::TextHorzMode mode) {
+        const std::optional<AcDbObjectId> id =
+            placeTextEntity({text, point, mode, AcDb::kTextBase, 0.0}, look);
+        if (id) {
+            drawn.ids.push_back(*id);
+        }
+        drawn.refused = !id;
+        return id.has_value();
+    };
     // Row 0 (the heading) at the top, the title above it.
     const double top = corner.y + static_cast<double>(cells.size()) * kRowPitch;
-    const AcGePoint2d titlePoint(corner.x, top);
-    if (!placeTextLabel(title, titlePoint, titlePoint, AcDb::kTextLeft, AcDb::kTextBase, 0.0,
-                        look)) {
-        return false;
+    if (!place(title, {corner.x, top}, AcDb::kTextLeft)) {
+        return drawn;
     }
     for (std::size_t line = 0; line < cells.size(); ++line) {
         const double y = top - static_cast<double>(line + 1) * kRowPitch;
@@ -124,16 +132,14 @@ bool drawWeatherTable(const std::string& title, std::span<const WeatherTableRow>
             const double width = static_cast<double>(widths[column]) * kCharacterWidth;
             // Numbers end at their column's right edge, the case's name starts at the left.
             const bool right = column > 0;
-            const AcGePoint2d point(right ? x + width : x, y);
-            if (!placeTextLabel(cells[line][column], point, point,
-                                right ? AcDb::kTextRight : AcDb::kTextLeft, AcDb::kTextBase, 0.0,
-                                look)) {
-                return false;
+            if (!place(cells[line][column], {right ? x + width : x, y},
+                       right ? AcDb::kTextRight : AcDb::kTextLeft)) {
+                return drawn;
             }
             x += width + static_cast<double>(kColumnGap) * kCharacterWidth;
         }
     }
-    return true;
+    return drawn;
 }
 
 }  // namespace fennimar

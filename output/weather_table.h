@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/acge.h"
+#include "output/drawn_marks.h"
 #include "output/entity_look.h"
 #include "records/weather_design_record.h"
 
@@ -27,8 +28,9 @@ namespace fennimar {
 [[nodiscard]] AcGePoint2d weatherTableCorner(double left, double highest);
 
 // Draws the title and the cells as texts with their lower left corner at `corner`, the heading
-// at the top; false when the host refused a text (those before it stand).
-[[nodiscard]] bool drawWeatherTable(const std::string& title, std::span<const WeatherTableRow> rows,
-                                    AcGePoint2d corner, const EntityLook& look);
+// at the top: the texts drawn, and whether the host refused one (those before it stand).
+[[nodiscard]] DrawnMarks drawWeatherTable(const std::string& title,
+                                          std::span<const WeatherTableRow> rows, AcGePoint2d corner,
+                                          const EntityLook& look);
 
 }  // namespace fennimar

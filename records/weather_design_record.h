@@ -20,6 +20,9 @@ namespace fennimar {
 
 inline constexpr std::string_view kWeatherDesignEntryName = "FennimarWeatherDesign";
 inline constexpr std::string_view kWeatherRowEntryPrefix = "FennimarWeatherRow";
+// The texts of the table drawn above the line, kept as the marks of Clearance and Stringchart are
+// (records/drawn_marks_record.h), so that a design that replaces the line takes them away.
+inline constexpr std::string_view kWeatherTableMarksEntryName = "FennimarWeatherTableMarks";
 
 struct WeatherDesignRecord {
     std::string conductor;          // the catalogue's code word

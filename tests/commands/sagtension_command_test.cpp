@@ -21,6 +21,7 @@
 #include "records/weather_design_record.h"
 #include "tests/commands/drawing_inspection.h"
 #include "tests/commands/module_host.h"
+#include "tests/editor/drawing_builder.h"
 
 namespace fennimar {
 namespace {
@@ -275,6 +276,43 @@ TEST(SagtensionCommand, ReplacesTheCablesOfALineDesignedBySagOnlyWhenAskedTo) {
         EXPECT_TRUE(readWeatherDesign(cables[k].id)) << k;
         EXPECT_EQ(cables[k].vertices.front(), kPoles[k]) << k;
     }
+}
+
+// The entities of model space on the layer.
+std::size_t onLayer(ModuleHost& module, const std::string& layer) {
+    const std::vector<DrawnEntity> entities = drawnEntities(module.host);
+    return static_cast<std::size_t>(std::ranges::count_if(entities, [&](const DrawnEntity& entity) {
+        return module.host.drawing().peekAs<AcDbEntity>(entity.id)->layer() == layer;
+    }));
+}
+
+TEST(SagtensionCommand, ReplacingALineTakesAwayItsTableClearancesAndChart) {
+    const fs::path folder = freshFolder("ReplacingMarks");
+    ModuleHost module(sagtension({"Drake"}, {"Heavy"}));
+    module.runCommandLine();
+    // The title and twelve lines of twelve cells (the heading and eleven cases).
+    constexpr std::size_t kTableTexts = 1 + 12 * 12;
+    ASSERT_EQ(onLayer(module, "0") - drawnCables(module.host).size(), kTableTexts);
+    const AcDbObjectId ground =
+        testing_drawing::addPolyline(module.host.drawing(), {{0.5, 40.3}, {6.0, 40.3}});
+    module.setInput({"Clearance", "1,42", "3,40.3", "", "", "Stringchart", "1,42", "", "", "", "",
+                     (folder / "chart.csv").string(), ""});
+    module.runCommandLine();
+    ASSERT_GT(onLayer(module, "CLEARANCE"), 0U);
+    ASSERT_GT(onLayer(module, "STRINGCHART"), 0U);
+
+    module.setInput({"Sagtension", "", "Ibis/ACSR", "Heavy", "Cable", "1,42", "Yes"});
+    module.runCommandLine();
+    EXPECT_EQ(onLayer(module, "CLEARANCE"), 0U);
+    EXPECT_EQ(onLayer(module, "STRINGCHART"), 0U);
+    // The new line's cables and table, and the ground the user drew.
+    EXPECT_EQ(onLayer(module, "0"), 3 + kTableTexts + 1);
+    EXPECT_NE(module.host.drawing().peekAs<AcDbEntity>(ground), nullptr);
+    const std::vector<DrawnEntity> polylines = drawnCables(module.host);
+    ASSERT_EQ(polylines.size(), 4U);  // the ground, drawn before the new cables
+    const std::optional<WeatherDesignRecord> design = readWeatherDesign(polylines[1].id);
+    ASSERT_TRUE(design);
+    EXPECT_EQ(design->conductor, "Ibis");
 }
 
 TEST(SagtensionCommand, PoleloadSaysTheLoadsOfAWeatherLineComeFromItsLoadedCases) {
