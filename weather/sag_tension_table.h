@@ -56,6 +56,9 @@ struct SagTensionTable {
     [[nodiscard]] const TableRow& row(std::size_t caseIndex, ConductorState state) const;
 };
 
+// The tension of a row that a limit on `kind` bounds.
+[[nodiscard]] double tensionOf(const TableRow& row, TensionKind kind);
+
 // The table at a given everyday tension. Fails with a message for the user when the input cannot
 // make a table: no stress-strain behaviour known, a span not above 0, a value not finite, no
 // case, two creep cases.
