@@ -51,7 +51,8 @@ constexpr const char* kFooter =
     "\n"
     "\"fennimar conductors [FAMILY] [--conductors FILE]\" lists the conductor catalogue, one\n"
     "conductor a line. \"fennimar sagtension --conductor NAME (--span FT [--rise FT] | --spans\n"
-    "FT,FT,...) (--loading light|medium|heavy | --criteria FILE) [--conductors FILE] [--csv FILE]\"\n"
+    "FT,FT,...) (--loading light|medium|heavy | --criteria FILE) [--conductors FILE] [--csv "
+    "FILE]\"\n"
     "prints the sag-tension table of a conductor on a span or a ruling span, every weather case\n"
     "in the initial and final states, at the largest tension every limit allows, and says which\n"
     "limit governs; --csv writes the table as comma-separated values too.\n"
@@ -146,9 +147,8 @@ ParsedCommandLine usageError(const std::string& message) {
 ParsedCommandLine weatherCommandLine(const CLI::App& app, bool sagtension,
                                      WeatherArguments arguments) {
     const char* const face = sagtension ? "sagtension" : "conductors";
-    for (const char* drawingOption :
-         {"DRAWING", "--script", "--output", "--svg", "--transcript", "--module", "--recover",
-          "--fold-progress"}) {
+    for (const char* drawingOption : {"DRAWING", "--script", "--output", "--svg", "--transcript",
+                                      "--module", "--recover", "--fold-progress"}) {
         if (app.count(drawingOption) > 0) {
             return usageError(std::string(face) + " opens no drawing; it takes no " +
                               drawingOption + ".");
@@ -162,16 +162,19 @@ ParsedCommandLine weatherCommandLine(const CLI::App& app, bool sagtension,
     if (sagtension) {
         const CLI::App& command = *app.get_subcommand("sagtension");
         if (command.count("--span") == 0 && command.count("--spans") == 0) {
-            return usageError("sagtension needs the span: --span FT, or --spans FT,FT,... for a "
-                              "run of spans.");
+            return usageError(
+                "sagtension needs the span: --span FT, or --spans FT,FT,... for a "
+                "run of spans.");
         }
         if (command.count("--rise") > 0 && command.count("--spans") > 0) {
-            return usageError("--rise goes with --span; a run of --spans is designed as its "
-                              "level ruling span.");
+            return usageError(
+                "--rise goes with --span; a run of --spans is designed as its "
+                "level ruling span.");
         }
         if (command.count("--loading") == 0 && command.count("--criteria") == 0) {
-            return usageError("sagtension needs the weather: --loading light, medium or heavy "
-                              "(the NESC districts), or --criteria FILE.");
+            return usageError(
+                "sagtension needs the weather: --loading light, medium or heavy "
+                "(the NESC districts), or --criteria FILE.");
         }
         if (command.count("--span") > 0) {
             weather.span = arguments.span;
@@ -200,8 +203,9 @@ ParsedCommandLine weatherCommandLine(const CLI::App& app, bool sagtension,
                                 return sameFile(*weather.csv, file);
                             });
             if (clobbers) {
-                return usageError("--csv names a file the design reads; give it a file of its "
-                                  "own.");
+                return usageError(
+                    "--csv names a file the design reads; give it a file of its "
+                    "own.");
             }
         }
     }
@@ -283,8 +287,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         ->required();
     CLI::Option* spanOption =
         sagtension->add_option("--span", span, "One span, its length")->type_name("FT");
-    sagtension
-        ->add_option("--rise", rise, "With --span: the right support above the left one")
+    sagtension->add_option("--rise", rise, "With --span: the right support above the left one")
         ->type_name("FT");
     CLI::Option* spansOption =
         sagtension
@@ -293,8 +296,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             ->type_name("FT,FT,...");
     spanOption->excludes(spansOption);
     CLI::Option* loadingOption =
-        sagtension
-            ->add_option("--loading", loading, "The NESC loading district's shipped criteria")
+        sagtension->add_option("--loading", loading, "The NESC loading district's shipped criteria")
             ->type_name("light|medium|heavy");
     CLI::Option* criteriaOption =
         sagtension->add_option("--criteria", criteria, "The weather cases and limits of FILE")

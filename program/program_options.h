@@ -18,7 +18,7 @@ struct WeatherOptions {
     std::string conductor;
     std::optional<std::string> span;
     std::optional<std::string> rise;
-    std::optional<std::string> spans;  // "FT,FT,..."
+    std::optional<std::string> spans;    // "FT,FT,..."
     std::optional<std::string> loading;  // light, medium or heavy
     std::optional<std::filesystem::path> criteria;
     std::optional<std::filesystem::path> csv;

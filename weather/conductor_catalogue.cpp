@@ -278,15 +278,27 @@ Result<Conductor> conductorForDesign(const ConductorCatalogue& catalogue,
     return conductor;
 }
 
+namespace {
+
+constexpr const char* kListFormat = "%-11s %-6s %-12s %-9s %8s %8s %8s %8s  %s";
+
+}  // namespace
+
+std::string conductorListHeading() {
+    std::array<char, 256> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), kListFormat, "code word", "family", "size",
+                  "stranding", "diam in", "area in2", "lb/ft", "RBS lb", "stress-strain");
+    return buffer.data();
+}
+
 std::string conductorListLine(const CatalogueEntry& entry) {
     std::array<char, 256> buffer{};
-    std::snprintf(
-        buffer.data(), buffer.size(), "%-11s %-6s %-12s %-7s %6s in %7s in2 %7s lb/ft %7s lb  %s",
-        entry.codeWord.c_str(), entry.family.c_str(), entry.size.empty() ? "-" : entry.size.c_str(),
-        entry.stranding.empty() ? "-" : entry.stranding.c_str(),
-        figure(entry.diameter, "%.3f").c_str(), figure(entry.totalArea, "%.4f").c_str(),
-        figure(entry.weightPerFoot, "%.4f").c_str(), figure(entry.ratedStrength, "%.0f").c_str(),
-        behaviourOf(entry).c_str());
+    std::snprintf(buffer.data(), buffer.size(), kListFormat, entry.codeWord.c_str(),
+                  entry.family.c_str(), entry.size.empty() ? "-" : entry.size.c_str(),
+                  entry.stranding.empty() ? "-" : entry.stranding.c_str(),
+                  figure(entry.diameter, "%.3f").c_str(), figure(entry.totalArea, "%.4f").c_str(),
+                  figure(entry.weightPerFoot, "%.4f").c_str(),
+                  figure(entry.ratedStrength, "%.0f").c_str(), behaviourOf(entry).c_str());
     return buffer.data();
 }
 

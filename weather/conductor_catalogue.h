@@ -100,7 +100,8 @@ struct ConductorCatalogue {
                                                    const CatalogueEntry& entry);
 
 // One line for a list: code word, family, size, stranding, diameter, area, weight, strength and
-// the stress-strain behaviour, "-" for a figure not known.
+// the stress-strain behaviour, "-" for a figure not known; the heading names the columns.
+[[nodiscard]] std::string conductorListHeading();
 [[nodiscard]] std::string conductorListLine(const CatalogueEntry& entry);
 
 }  // namespace fennimar::weather
