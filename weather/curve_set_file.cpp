@@ -225,9 +225,11 @@ class SetReader {
         } else if (given[kOuter]) {
             outer = given[kOuter]->polynomial;
         } else if (given[kComposite] && curve == kCreep) {
+            // The core is taken not to creep: it keeps to its initial curve, and the outer
+            // strands creep by all the rest. Its own creep curve stays empty.
             const auto& initialCore = set.curves.at(kInitial)[kCore];
-            core = initialCore ? initialCore->polynomial : StrainPolynomial{};
-            outer = difference(given[kComposite]->polynomial, core);
+            outer = difference(given[kComposite]->polynomial,
+                               initialCore ? initialCore->polynomial : StrainPolynomial{});
         } else if (given[kComposite]) {
             return at(*given[kComposite]->row, kPart) + what +
                    " give the composite alone; give one part's curve beside it";
@@ -282,7 +284,9 @@ class SetReader {
             !problem.empty()) {
             return problem;
         }
-        if (std::string problem = checkRising(set, kCreep, curves.outer.creep, curves.core.creep);
+        if (std::string problem =
+                checkRising(set, kCreep, curves.outer.creep,
+                            curves.core.creep.isZero() ? curves.core.initial : curves.core.creep);
             !problem.empty()) {
             return problem;
         }
