@@ -72,8 +72,7 @@ Result<void> addCatalogueFile(ConductorCatalogue& catalogue, std::string_view te
     if (!table) {
         return Failure{table.error()};
     }
-    const std::string header = joinedHeader(table->header);
-    if (header == kCatalogueHeader) {
+    if (headerIs(table->header, kCatalogueHeader)) {
         Result<std::vector<CatalogueEntry>> entries = readCatalogueRows(*table);
         if (!entries) {
             return Failure{entries.error()};
@@ -92,7 +91,7 @@ Result<void> addCatalogueFile(ConductorCatalogue& catalogue, std::string_view te
         }
         return {};
     }
-    if (header == kCurveSetHeader) {
+    if (headerIs(table->header, kCurveSetHeader)) {
         Result<std::vector<StressStrainCurves>> sets = readCurveSets(*table);
         if (!sets) {
             return Failure{sets.error()};

@@ -196,7 +196,7 @@ Result<std::vector<WeatherCase>> readCriteria(std::string_view text, std::string
     if (!table) {
         return Failure{table.error()};
     }
-    if (joinedHeader(table->header) != kCriteriaHeader) {
+    if (!headerIs(table->header, kCriteriaHeader)) {
         return Failure{table->fileName + " line " + std::to_string(table->headerLine) +
                        ": the header should be \"" + std::string(kCriteriaHeader) + "\""};
     }

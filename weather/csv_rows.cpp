@@ -2,7 +2,9 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -120,12 +122,14 @@ std::string fieldPlace(const CsvTable& table, const CsvRow& row, std::size_t col
     return place + ": ";
 }
 
-std::string joinedHeader(const std::vector<std::string>& header) {
+bool headerIs(const std::vector<std::string>& header, std::string_view expected) {
     std::string text;
     for (const std::string& field : header) {
         text += (text.empty() ? "" : ",") + field;
     }
-    return text;
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    return std::equal(text.begin(), text.end(), expected.begin(), expected.end(),
+                      [&lower](char a, char b) { return lower(a) == lower(b); });
 }
 
 std::optional<double> parseNumber(std::string_view text) {

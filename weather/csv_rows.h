@@ -31,8 +31,8 @@ struct CsvTable {
 // "FILE line N, column C (NAME): " for a message about a field; column C counts from 1.
 [[nodiscard]] std::string fieldPlace(const CsvTable& table, const CsvRow& row, std::size_t column);
 
-// The header's fields joined by commas.
-[[nodiscard]] std::string joinedHeader(const std::vector<std::string>& header);
+// Whether the header's fields, joined by commas, are the expected ones in any case.
+[[nodiscard]] bool headerIs(const std::vector<std::string>& header, std::string_view expected);
 
 // A finite number written as C++ and CSV write them ("12.8e-6", "-20", "0.30"), or nothing.
 [[nodiscard]] std::optional<double> parseNumber(std::string_view text);
