@@ -149,9 +149,13 @@ int runSagtension(const WeatherOptions& options) {
         return refuse((*entry)->qualifiedName() + " cannot be designed: " + design.error() +
                       "; nothing was written");
     }
-    std::string csvText;
+    // The file first, so that a table that cannot be written is not shown as done.
     if (options.csv) {
-        csvText = weather::sagTensionCsv(design->table);
+        if (const Result<void> written =
+                writeWholeFile(*options.csv, weather::sagTensionCsv(design->table));
+            !written) {
+            return refuse(written.error(), kExitFailure);
+        }
     }
 
     const weather::Conductor& chosen = *conductor;
@@ -177,9 +181,6 @@ int runSagtension(const WeatherOptions& options) {
         printSpanSags(design->table);
     }
     if (options.csv) {
-        if (const Result<void> written = writeWholeFile(*options.csv, csvText); !written) {
-            return refuse(written.error(), kExitFailure);
-        }
         std::printf("Table written to %s.\n", options.csv->string().c_str());
     }
     return kExitSuccess;
