@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <limits>
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,9 +71,10 @@ std::vector<WeatherCase> heavyCriteria() {
                                TensionKind::support};
     cases.push_back(heavy);
     cases.push_back(weatherCase("ice 32 F", 32.0, 0.5));
-    for (const double temperature : {-20.0, 0.0, 30.0, 60.0, 90.0, 120.0, 167.0, 212.0}) {
-        cases.push_back(weatherCase(std::to_string(temperature), temperature));
-    }
+    constexpr std::array kTemperatures{-20.0, 0.0, 30.0, 60.0, 90.0, 120.0, 167.0, 212.0};
+    std::ranges::transform(kTemperatures, std::back_inserter(cases), [](double temperature) {
+        return weatherCase(std::to_string(temperature), temperature);
+    });
     cases[5].limit = TensionLimit{ConductorState::final, 25.0, TensionLimit::Unit::percentOfRated,
                                   TensionKind::support};
     return cases;
@@ -99,6 +102,7 @@ void wholeTable(benchmark::State& state, const Conductor& conductor) {
     state.counters["rows"] = static_cast<double>(cases.size() * 3);
 }
 
+// cppcheck-suppress constParameterCallback ; the loop over the state needs it mutable
 void design(benchmark::State& state, const Conductor& conductor) {
     const std::vector<WeatherCase> cases = heavyCriteria();
     const SpanRun spans = run();

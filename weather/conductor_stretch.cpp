@@ -61,11 +61,11 @@ double finite(double value) {
 }  // namespace
 
 LoadingCurve::LoadingCurve(const StrainPolynomial& polynomial, double beyondSlope)
-    : polynomial_(polynomial), beyondSlope_(beyondSlope) {
-    endStrain_ = endOfRise(polynomial);
-    slackStrain_ = firstZero(polynomial, endStrain_);
-    endStress_ = polynomial.stressAt(endStrain_);
-}
+    : polynomial_(polynomial),
+      endStrain_(endOfRise(polynomial)),
+      slackStrain_(firstZero(polynomial, endStrain_)),
+      endStress_(polynomial.stressAt(endStrain_)),
+      beyondSlope_(beyondSlope) {}
 
 LoadingCurve LoadingCurve::straight(double modulus, double startStrain) {
     LoadingCurve curve;
@@ -149,11 +149,11 @@ ConductorStretch::ConductorStretch(const Conductor& conductor, bool creep)
 }
 
 ConductorStretch ConductorStretch::initial(const Conductor& conductor) {
-    return ConductorStretch(conductor, false);
+    return {conductor, false};
 }
 
 ConductorStretch ConductorStretch::creepLoading(const Conductor& conductor) {
-    return ConductorStretch(conductor, true);
+    return {conductor, true};
 }
 
 ConductorStretch ConductorStretch::finalFrom(double strain, double temperatureF) const {
@@ -161,9 +161,9 @@ ConductorStretch ConductorStretch::finalFrom(double strain, double temperatureF)
     for (std::size_t index = 0; index < parts_.size(); ++index) {
         const Part which = index == 0 ? Part::outer : Part::core;
         const double onCurve = partStrain(which, strain, temperatureF);
-        PartStretch& part = result.parts_.at(index);
-        part.reached = ReachedPoint{onCurve, parts_.at(index).stressAt(onCurve)};
-        part.loading = initialCurves_.at(index);
+        PartStretch& finalPart = result.parts_.at(index);
+        finalPart.reached = ReachedPoint{onCurve, parts_.at(index).stressAt(onCurve)};
+        finalPart.loading = initialCurves_.at(index);
     }
     return result;
 }
@@ -191,20 +191,31 @@ double ConductorStretch::strainAt(double tension, double temperatureF) const {
     // Below the strain where the first part starts to bear, the conductor carries nothing.
     double low = std::min(partStrain(Part::outer, 0.0, temperatureF),
                           partStrain(Part::core, 0.0, temperatureF));
+    double lowValue = excess(low);
     double step = 0.5;
-    for (int pass = 0; pass < 200 && excess(low) > 0.0; ++pass) {
+    for (int pass = 0; pass < 200 && lowValue > 0.0; ++pass) {
         low -= step;
         step *= 2.0;
+        lowValue = excess(low);
     }
     double high = low + 0.5;
-    for (int pass = 0; pass < 200 && excess(high) < 0.0; ++pass) {
+    double highValue = excess(high);
+    for (int pass = 0; pass < 200 && highValue < 0.0; ++pass) {
         low = high;
+        lowValue = highValue;
         high += step;
         step *= 2.0;
+        highValue = excess(high);
+    }
+    if (!(lowValue <= 0.0 && highValue >= 0.0 && low < high)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (lowValue == 0.0 || highValue == 0.0) {
+        return lowValue == 0.0 ? low : high;
     }
     std::uintmax_t passes = 200;
     const auto [left, right] = boost::math::tools::toms748_solve(
-        excess, low, high, excess(low), excess(high),
+        excess, low, high, lowValue, highValue,
         [](double a, double b) { return std::abs(b - a) < 1e-12; }, passes);
     return (left + right) / 2.0;
 }

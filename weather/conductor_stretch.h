@@ -35,8 +35,8 @@ class LoadingCurve {
 
   private:
     StrainPolynomial polynomial_;
-    double slackStrain_ = 0.0;
     double endStrain_ = 0.0;
+    double slackStrain_ = 0.0;
     double endStress_ = 0.0;
     double beyondSlope_ = 0.0;
     double shift_ = 0.0;  // a straight line moved along the strain (creep)
@@ -71,12 +71,13 @@ class ConductorStretch {
     [[nodiscard]] ConductorStretch finalFrom(double strain, double temperatureF) const;
 
     [[nodiscard]] double tensionAt(double strain, double temperatureF) const;
-    // The strain at which the conductor carries the tension (lb > 0).
+    // The strain at which the conductor carries the tension (lb > 0); NaN when no strain within
+    // the doubles' range does.
     [[nodiscard]] double strainAt(double tension, double temperatureF) const;
     // A part's strain less its thermal strain: where it stands on its curves.
-    [[nodiscard]] double partStrain(Part part, double strain, double temperatureF) const;
+    [[nodiscard]] double partStrain(Part which, double strain, double temperatureF) const;
     // The tension the part carries, lb.
-    [[nodiscard]] double partTension(Part part, double strain, double temperatureF) const;
+    [[nodiscard]] double partTension(Part which, double strain, double temperatureF) const;
     [[nodiscard]] bool hasCore() const { return hasCore_; }
     [[nodiscard]] double referenceTemperature() const { return referenceTemperature_; }
 

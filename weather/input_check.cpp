@@ -1,5 +1,6 @@
 #include "weather/input_check.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace {
 // The shortest text that reads back as the value, whatever the locale.
 std::string number(double value) {
     std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    auto* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
     return {text.data(), end};
 }
 
@@ -35,12 +36,7 @@ bool modulusSound(double modulus) {
 }
 
 bool polynomialFinite(const StrainPolynomial& polynomial) {
-    for (const double coefficient : polynomial.a) {
-        if (!std::isfinite(coefficient)) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(polynomial.a, [](double each) { return std::isfinite(each); });
 }
 
 // A loading curve must rise where it bears: at 0.1 % strain, the lowest strain every published
@@ -172,6 +168,17 @@ Result<void> checkCases(std::span<const WeatherCase> cases) {
         return Failure{"only one case can be the creep case, not " + std::to_string(creepCases)};
     }
     return {};
+}
+
+Result<void> checkDesignInput(const Conductor& conductor, const SpanRun& run,
+                              std::span<const WeatherCase> cases) {
+    if (auto checked = checkConductor(conductor); !checked) {
+        return checked;
+    }
+    if (auto checked = checkSpans(run); !checked) {
+        return checked;
+    }
+    return checkCases(cases);
 }
 
 }  // namespace fennimar::weather

@@ -19,5 +19,8 @@ namespace fennimar::weather {
 // At least one case; finite temperatures; ice, wind and K at least 0; limits above 0; at most one
 // creep case.
 [[nodiscard]] Result<void> checkCases(std::span<const WeatherCase> cases);
+// The three above in turn: the first failure.
+[[nodiscard]] Result<void> checkDesignInput(const Conductor& conductor, const SpanRun& run,
+                                            std::span<const WeatherCase> cases);
 
 }  // namespace fennimar::weather

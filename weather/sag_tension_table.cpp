@@ -23,6 +23,18 @@ WeatherCase defaultCreepCase() {
     return everyday;
 }
 
+// One span as it hangs; a run as its ruling span, level.
+SpanGeometry geometryOf(const SpanRun& run) {
+    return run.spans.size() == 1 ? SpanGeometry{run.spans[0].length, run.spans[0].rise}
+                                 : SpanGeometry{rulingSpan(run.spans), 0.0};
+}
+
+WeatherCase creepCaseOf(std::span<const WeatherCase> cases) {
+    const auto marked =
+        std::ranges::find_if(cases, [](const WeatherCase& each) { return each.isCreepCase; });
+    return marked != cases.end() ? *marked : defaultCreepCase();
+}
+
 double boundedTension(const TableRow& row, TensionKind kind) {
     switch (kind) {
         case TensionKind::horizontal:
@@ -38,19 +50,22 @@ double boundedTension(const TableRow& row, TensionKind kind) {
 class TableMaker {
   public:
     TableMaker(const Conductor& conductor, const SpanRun& run, std::span<const WeatherCase> cases)
-        : conductor_(conductor), run_(run), cases_(cases) {
-        geometry_ = run.spans.size() == 1 ? SpanGeometry{run.spans[0].length, run.spans[0].rise}
-                                          : SpanGeometry{rulingSpan(run.spans), 0.0};
-        const auto marked = std::find_if(cases.begin(), cases.end(),
-                                         [](const WeatherCase& each) { return each.isCreepCase; });
-        creepCase_ = marked != cases.end() ? *marked : defaultCreepCase();
-    }
+        : conductor_(conductor),
+          run_(run),
+          cases_(cases),
+          geometry_(geometryOf(run)),
+          creepCase_(creepCaseOf(cases)) {}
 
     Result<SagTensionTable> make(double everydayTension) {
         const ConductorStretch initial = ConductorStretch::initial(conductor_);
         const double creepLoad = loadPerFoot(conductor_, creepCase_).resultant;
         unstressedLength_ = unstressedLength(initial, geometry_, creepLoad, creepCase_.temperatureF,
                                              everydayTension);
+        if (!(std::isfinite(unstressedLength_) && unstressedLength_ > 0.0)) {
+            return Failure{
+                "the conductor's length at the everyday tension leaves the range of "
+                "numbers the design computes in"};
+        }
 
         SagTensionTable table;
         table.rulingSpan = geometry_.span;
@@ -81,7 +96,7 @@ class TableMaker {
         const auto crept = hangConductor(creeping, unstressedLength_, geometry_, creepLoad,
                                          creepCase_.temperatureF, everydayTension);
         if (!crept) {
-            return cannotHang(creepCase_.name, ConductorState::finalCreep);
+            return cannotHang(creepCase_.name, ConductorState::finalCreep, crept.error());
         }
         const ConductorStretch afterCreep =
             creeping.finalFrom(crept->strain, creepCase_.temperatureF);
@@ -113,15 +128,15 @@ class TableMaker {
             hangConductor(stretch, unstressedLength_, geometry_,
                           loadPerFoot(conductor_, weather).resultant, weather.temperatureF, start);
         if (!hang) {
-            return cannotHang(weather.name, state);
+            return cannotHang(weather.name, state, hang.error());
         }
         return *hang;
     }
 
-    static Failure cannotHang(const std::string& caseName, ConductorState state) {
+    static Failure cannotHang(const std::string& caseName, ConductorState state,
+                              const std::string& why) {
         return Failure{"case \"" + caseName + "\" (" + std::string(conductorStateName(state)) +
-                       "): no tension hangs the conductor in the span; it is shorter than the "
-                       "distance between the supports"};
+                       "): " + why};
     }
 
     [[nodiscard]] TableRow row(const Hang& hang, std::size_t index, ConductorState state) const {
@@ -179,11 +194,8 @@ double tensionOf(const TableRow& row, TensionKind kind) {
 Result<SagTensionTable> sagTensionTable(const Conductor& conductor, const SpanRun& run,
                                         std::span<const WeatherCase> cases,
                                         double everydayTension) {
-    for (const Result<void>& check :
-         {checkConductor(conductor), checkSpans(run), checkCases(cases)}) {
-        if (!check) {
-            return Failure{check.error()};
-        }
+    if (const auto checked = checkDesignInput(conductor, run, cases); !checked) {
+        return Failure{checked.error()};
     }
     if (!(std::isfinite(everydayTension) && everydayTension > 0.0)) {
         return Failure{"the everyday tension must be a number above 0"};

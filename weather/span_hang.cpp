@@ -32,12 +32,19 @@ struct LengthExcess {
 
 }  // namespace
 
-std::optional<Hang> hangConductor(const ConductorStretch& stretch, double unstressedLength,
-                                  SpanGeometry geometry, double load, double temperatureF,
-                                  double startTension) {
+Result<Hang> hangConductor(const ConductorStretch& stretch, double unstressedLength,
+                           SpanGeometry geometry, double load, double temperatureF,
+                           double startTension) {
+    const Failure tooShort{
+        "no tension hangs the conductor in the span: it is shorter than the "
+        "distance between the supports"};
+    const Failure outOfRange{
+        "no tension hangs the conductor in the span: its figures leave the "
+        "range of numbers the design computes in"};
     const LengthExcess excess{stretch, std::log(unstressedLength), geometry, load, temperatureF};
-    // No tension below this one: the catenary's functions would leave the doubles' range.
-    const double lowest = std::log(load * geometry.span / 600.0);
+    // No tension below this one (a sag of some 550 spans): the catenary's functions would soon
+    // leave the doubles' range.
+    const double lowest = std::log(load * geometry.span / 20.0);
     double low = std::max(std::log(startTension), lowest);
     double high = low;
     double lowValue = excess(low);
@@ -47,7 +54,7 @@ std::optional<Hang> hangConductor(const ConductorStretch& stretch, double unstre
     if (lowValue < 0.0) {
         for (int pass = 0; highValue < 0.0; ++pass) {
             if (pass == kDoublings) {
-                return std::nullopt;
+                return tooShort;
             }
             low = high;
             lowValue = highValue;
@@ -61,18 +68,24 @@ std::optional<Hang> hangConductor(const ConductorStretch& stretch, double unstre
             low = std::max(low - kStep, lowest);
             lowValue = excess(low);
         }
-        if (lowValue > 0.0) {
-            return std::nullopt;
-        }
     }
-    if (lowValue == 0.0 || highValue == 0.0) {
-        return excess.hangAt(std::exp(lowValue == 0.0 ? low : high));
+    if (!(lowValue <= 0.0 && highValue >= 0.0)) {
+        return outOfRange;
     }
-    std::uintmax_t passes = 200;
-    const auto [left, right] = boost::math::tools::toms748_solve(
-        excess, low, high, lowValue, highValue,
-        [](double a, double b) { return std::abs(b - a) < 1e-13; }, passes);
-    return excess.hangAt(std::exp((left + right) / 2.0));
+    double logTension = lowValue == 0.0 ? low : high;
+    if (lowValue != 0.0 && highValue != 0.0) {
+        std::uintmax_t passes = 200;
+        const auto [left, right] = boost::math::tools::toms748_solve(
+            excess, low, high, lowValue, highValue,
+            [](double a, double b) { return std::abs(b - a) < 1e-13; }, passes);
+        logTension = (left + right) / 2.0;
+    }
+    const Hang hang = excess.hangAt(std::exp(logTension));
+    if (!std::isfinite(hang.horizontalTension) || !std::isfinite(hang.shape.supportTension) ||
+        !std::isfinite(hang.shape.sag) || !std::isfinite(hang.strain)) {
+        return outOfRange;
+    }
+    return hang;
 }
 
 double unstressedLength(const ConductorStretch& stretch, SpanGeometry geometry, double load,

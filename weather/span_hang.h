@@ -5,8 +5,7 @@
 // Units: feet, lb, lb/ft, degrees F; the unstressed length is at the stretch's reference
 // temperature.
 
-#include <optional>
-
+#include "result/result.h"
 #include "weather/catenary.h"
 #include "weather/conductor_stretch.h"
 
@@ -23,12 +22,12 @@ struct Hang {
     double strain = 0.0;  // percent, as ConductorStretch says
 };
 
-// The hang, searched from `startTension` (lb > 0, any guess); empty when no tension hangs the
-// conductor (one that does not stretch and is shorter than the chord).
-[[nodiscard]] std::optional<Hang> hangConductor(const ConductorStretch& stretch,
-                                                double unstressedLength, SpanGeometry geometry,
-                                                double load, double temperatureF,
-                                                double startTension);
+// The hang, searched from `startTension` (lb > 0, any guess); a failure, said, when no tension
+// hangs the conductor (one that does not stretch and is shorter than the chord, or figures beyond
+// the doubles' range).
+[[nodiscard]] Result<Hang> hangConductor(const ConductorStretch& stretch, double unstressedLength,
+                                         SpanGeometry geometry, double load, double temperatureF,
+                                         double startTension);
 
 // The unstressed length of a conductor that hangs at the horizontal tension.
 [[nodiscard]] double unstressedLength(const ConductorStretch& stretch, SpanGeometry geometry,

@@ -1,5 +1,6 @@
 #include "weather/tension_design.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -19,7 +20,7 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 std::string pounds(double value) {
     std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::round(value)).ptr;
+    auto* const end = std::to_chars(text.data(), text.data() + text.size(), std::round(value)).ptr;
     return std::string(text.data(), end) + " lb";
 }
 
@@ -81,17 +82,11 @@ std::string limitText(const WeatherCase& weather, double ratedStrength) {
 
 Result<TensionDesign> designTension(const Conductor& conductor, const SpanRun& run,
                                     std::span<const WeatherCase> cases) {
-    for (const Result<void>& check :
-         {checkConductor(conductor), checkSpans(run), checkCases(cases)}) {
-        if (!check) {
-            return Failure{check.error()};
-        }
+    if (const auto checked = checkDesignInput(conductor, run, cases); !checked) {
+        return Failure{checked.error()};
     }
-    bool anyLimit = false;
-    for (const WeatherCase& weather : cases) {
-        anyLimit = anyLimit || weather.limit.has_value();
-    }
-    if (!anyLimit) {
+    if (std::ranges::none_of(cases,
+                             [](const WeatherCase& each) { return each.limit.has_value(); })) {
         return Failure{"no case has a tension limit: nothing decides the tension"};
     }
 
@@ -117,7 +112,6 @@ Result<TensionDesign> designTension(const Conductor& conductor, const SpanRun& r
     DesignSearch::Trial best = highTrial;
     while (lowTrial.worst.share > 1.0 && low > slackest) {
         high = low;
-        highTrial = lowTrial;
         low = std::max(low / 2.0, slackest);
         lowTrial = search.trial(low);
         if (lowTrial.worst.share < best.worst.share) {

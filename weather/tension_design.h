@@ -20,9 +20,12 @@ struct TensionDesign {
     double governingLimit = 0.0;    // that limit in lb
 };
 
-// Fails with a message for the user when the table cannot be made (see sagTensionTable), when no
-// case has a limit, or when a limit cannot be met at any everyday tension: the message names the
-// case ("the limit of case "..." (... lb) cannot be met: ...").
+// The everyday tension is the table's (the initial horizontal tension at the creep case); the
+// tensions rise with it, and it is found to a hundredth of a pound. Fails with a message for the
+// user when the table cannot be made (see sagTensionTable), when no case has a limit, when the
+// limits do not bound the tension, or when a limit cannot be met at any everyday tension:
+//     the limit of case "NESC heavy" (945 lb support, initial) cannot be met at any everyday
+//     tension: at best it carries 1890 lb
 [[nodiscard]] Result<TensionDesign> designTension(const Conductor& conductor, const SpanRun& run,
                                                   std::span<const WeatherCase> cases);
 

@@ -1,6 +1,9 @@
 #pragma once
 // Conductors and weather cases the weather tests share, each figure with its source.
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,10 +73,10 @@ inline WeatherCase weatherCase(std::string name, double temperatureF, double ice
 inline std::vector<WeatherCase> handbookDrakeCases() {
     std::vector<WeatherCase> cases{weatherCase("NESC heavy", 0.0, 0.5, 4.0, 0.30),
                                    weatherCase("ice 32 F", 32.0, 0.5)};
-    for (const double temperature : {-20.0, 0.0, 30.0, 60.0, 90.0, 120.0, 167.0, 212.0}) {
-        cases.push_back(
-            weatherCase(std::to_string(static_cast<int>(temperature)) + " F", temperature));
-    }
+    constexpr std::array kTemperatures{-20.0, 0.0, 30.0, 60.0, 90.0, 120.0, 167.0, 212.0};
+    std::ranges::transform(kTemperatures, std::back_inserter(cases), [](double temperature) {
+        return weatherCase(std::to_string(static_cast<int>(temperature)) + " F", temperature);
+    });
     return cases;
 }
 

@@ -87,10 +87,11 @@ TEST(PublishedCases, DrakeOn700FtRulingSpanUnderNescHeavyLoading) {
         const TableRow& initial = table->row(index, ConductorState::initial);
         expectWithin(printedTension(initial), published.initialTension, 0.02);
         expectWithin(initial.sag, published.initialSag, 0.02);
-        // The final rows come out 1 to 4 % slacker than the handbook prints (its final tensions
-        // at and below 60 F and above 120 F lie 3 to 3.6 % higher): the figure's curves, taken
-        // as printed, let the conductor creep more than the handbook's table shows. The bound
-        // holds the model to these curves' result, which no figure was adjusted to reach.
+        // The final rows come out 1 to 4 % slacker than the handbook prints: 1.2 and 1.8 % under
+        // ice, 3 to 3.7 % in the bare cases. The figure's ten-year creep line, taken as printed
+        // (53.45e3 psi per percent of strain for the whole conductor), lets the conductor creep
+        // more than the handbook's own table shows, and nothing here is adjusted to close that
+        // gap: the bound holds the model to what these curves give.
         const TableRow& final = table->row(index, ConductorState::final);
         expectWithin(printedTension(final), published.finalTension, 0.04);
         expectWithin(final.sag, published.finalSag, 0.04);
