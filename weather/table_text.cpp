@@ -74,6 +74,9 @@ std::vector<std::string> sagTensionTableLines(const TensionDesign& design) {
         }
         lines.push_back(std::move(line));
     }
+    for (std::string& line : lines) {
+        line.erase(line.find_last_not_of(' ') + 1);
+    }
     return lines;
 }
 
