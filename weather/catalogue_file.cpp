@@ -1,7 +1,6 @@
 #include "weather/catalogue_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -36,13 +35,6 @@ enum Column : std::size_t {
 enum class Rule { positive, notNegative, thermal };
 
 constexpr double kLargestThermalCoefficient = 1e-4;  // per F; metals lie near 1e-5
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 class EntryReader {
   public:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 
 #include "weather/catalogue_file.h"
@@ -15,13 +14,6 @@ namespace fennimar::weather {
 namespace {
 
 constexpr std::size_t kNearestOffered = 3;
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool sameName(std::string_view a, std::string_view b) {
     return lowerCase(a) == lowerCase(b);
@@ -169,10 +161,9 @@ Result<const CatalogueEntry*> findConductor(const ConductorCatalogue& catalogue,
         return matches.front();
     }
     if (matches.size() > 1) {
-        std::vector<std::string> choices;
-        for (const CatalogueEntry* entry : matches) {
-            choices.push_back(entry->qualifiedName());
-        }
+        std::vector<std::string> choices(matches.size());
+        std::transform(matches.begin(), matches.end(), choices.begin(),
+                       [](const CatalogueEntry* entry) { return entry->qualifiedName(); });
         return Failure{std::string(name) + " is the code word of " + listed(choices) +
                        "; give one of them"};
     }
@@ -185,10 +176,9 @@ Result<const CatalogueEntry*> findConductor(const ConductorCatalogue& catalogue,
             }
         }
     }
-    std::vector<std::string> codeWords;
-    for (const CatalogueEntry& entry : catalogue.entries) {
-        codeWords.push_back(entry.codeWord);
-    }
+    std::vector<std::string> codeWords(catalogue.entries.size());
+    std::transform(catalogue.entries.begin(), catalogue.entries.end(), codeWords.begin(),
+                   [](const CatalogueEntry& entry) { return entry.codeWord; });
     const std::vector<std::string> nearest = nearestNames(name, codeWords, kNearestOffered);
     std::string message = "no conductor \"" + std::string(name) + "\" in the catalogue";
     if (!nearest.empty()) {

@@ -103,6 +103,7 @@ Result<CsvTable> splitCsv(std::string_view text, std::string_view fileName) {
                            ": a quoted value is not closed, or a quote stands inside a value"};
         }
     }
+    // cppcheck-suppress knownConditionTrueFalse ; libcsv's callbacks fill the rows
     if (rows.empty()) {
         return Failure{table.fileName + ": the file is empty; its first line is the header"};
     }
@@ -145,6 +146,13 @@ std::optional<double> parseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
 }
 
 std::string inQuotes(std::string_view text) {

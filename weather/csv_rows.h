@@ -37,6 +37,9 @@ struct CsvTable {
 // A finite number written as C++ and CSV write them ("12.8e-6", "-20", "0.30"), or nothing.
 [[nodiscard]] std::optional<double> parseNumber(std::string_view text);
 
+// The text in lower case (ASCII), for names matched in any case.
+[[nodiscard]] std::string lowerCase(std::string_view text);
+
 // The text in double quotes, as messages show a value read.
 [[nodiscard]] std::string inQuotes(std::string_view text);
 

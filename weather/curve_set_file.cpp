@@ -125,7 +125,7 @@ class SetReader {
         return row_->fields[column];
     }
 
-    std::string readNumber(std::size_t column, double& value) const {
+    [[nodiscard]] std::string readNumber(std::size_t column, double& value) const {
         const std::optional<double> number = parseNumber(field(column));
         if (!number) {
             return at(column) + (field(column).empty()
@@ -136,7 +136,7 @@ class SetReader {
         return {};
     }
 
-    std::string readRow(std::vector<SetRows>& sets) const {
+    [[nodiscard]] std::string readRow(std::vector<SetRows>& sets) const {
         const std::vector<std::string>& fields = row_->fields;
         if (fields.size() > kColumns) {
             return at(kColumns) + "the row holds " + std::to_string(fields.size()) +
@@ -201,8 +201,8 @@ class SetReader {
     }
 
     // The outer and core curves of one kind, from the rows given.
-    std::string partsOf(const SetRows& set, std::size_t curve, StrainPolynomial& outer,
-                        StrainPolynomial& core) const {
+    [[nodiscard]] std::string partsOf(const SetRows& set, std::size_t curve,
+                                      StrainPolynomial& outer, StrainPolynomial& core) const {
         const auto& given = set.curves.at(curve);
         const std::string what =
             "the " + std::string(kCurveNames.at(curve)) + " curves of " + inQuotes(set.name);
@@ -252,8 +252,9 @@ class SetReader {
         return given[kOuter] ? *given[kOuter]->row : *given[kCore]->row;
     }
 
-    std::string checkRising(const SetRows& set, std::size_t curve, const StrainPolynomial& outer,
-                            const StrainPolynomial& core) const {
+    [[nodiscard]] std::string checkRising(const SetRows& set, std::size_t curve,
+                                          const StrainPolynomial& outer,
+                                          const StrainPolynomial& core) const {
         if (const std::optional<double> strain =
                 whereItDecreases(sum(outer, core), set.strainLimit)) {
             return curvePlace(rowOf(set, curve)) + "the " + std::string(kCurveNames.at(curve)) +
@@ -264,18 +265,21 @@ class SetReader {
         return {};
     }
 
-    std::string assemble(const SetRows& set, StressStrainCurves& curves) const {
+    [[nodiscard]] std::string assemble(const SetRows& set, StressStrainCurves& curves) const {
         curves.name = set.name;
         curves.temperatureF = set.temperatureF;
         StrainPolynomial outerFinal;
         StrainPolynomial coreFinal;
-        for (std::string problem :
-             {partsOf(set, kInitial, curves.outer.initial, curves.core.initial),
-              partsOf(set, kCreep, curves.outer.creep, curves.core.creep),
-              partsOf(set, kFinal, outerFinal, coreFinal)}) {
-            if (!problem.empty()) {
-                return problem;
-            }
+        if (std::string problem = partsOf(set, kInitial, curves.outer.initial, curves.core.initial);
+            !problem.empty()) {
+            return problem;
+        }
+        if (std::string problem = partsOf(set, kCreep, curves.outer.creep, curves.core.creep);
+            !problem.empty()) {
+            return problem;
+        }
+        if (std::string problem = partsOf(set, kFinal, outerFinal, coreFinal); !problem.empty()) {
+            return problem;
         }
         curves.outer.finalModulus = outerFinal.a[1] * 100.0;
         curves.core.finalModulus = coreFinal.a[1] * 100.0;

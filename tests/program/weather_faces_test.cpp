@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,11 +212,9 @@ TEST_P(SagtensionRefusal, SaysWhyExitsWith2AndWritesNothing) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "new.csv"));
     EXPECT_EQ(readFile(folder / "kept.csv"), "a table written before\n");
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
-        ++files;
-    }
-    EXPECT_EQ(files, 5U) << "no temporary file is left";
+    const auto files = std::distance(std::filesystem::directory_iterator(folder),
+                                     std::filesystem::directory_iterator());
+    EXPECT_EQ(files, 5) << "no temporary file is left";
 }
 
 const BadInput kBadInputs[] = {
