@@ -36,13 +36,8 @@ std::string listed(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string figure(const std::optional<double>& value, const char* format) {
-    if (!value) {
-        return "-";
-    }
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), format, *value);
-    return buffer.data();
+std::string figure(const std::optional<double>& value, int decimals) {
+    return value ? fixedNumber(*value, decimals) : std::string("-");
 }
 
 std::string behaviourOf(const CatalogueEntry& entry) {
@@ -50,8 +45,8 @@ std::string behaviourOf(const CatalogueEntry& entry) {
         return "curves " + entry.curveSet;
     }
     if (entry.outerInitialModulus || entry.outerFinalModulus) {
-        return "moduli " + figure(entry.outerInitialModulus, "%.0f") + "/" +
-               figure(entry.outerFinalModulus, "%.0f") + " psi";
+        return "moduli " + figure(entry.outerInitialModulus, 0) + "/" +
+               figure(entry.outerFinalModulus, 0) + " psi";
     }
     return "no stress-strain";
 }
@@ -285,9 +280,9 @@ std::string conductorListLine(const CatalogueEntry& entry) {
     std::snprintf(buffer.data(), buffer.size(), kListFormat, entry.codeWord.c_str(),
                   entry.family.c_str(), entry.size.empty() ? "-" : entry.size.c_str(),
                   entry.stranding.empty() ? "-" : entry.stranding.c_str(),
-                  figure(entry.diameter, "%.3f").c_str(), figure(entry.totalArea, "%.4f").c_str(),
-                  figure(entry.weightPerFoot, "%.4f").c_str(),
-                  figure(entry.ratedStrength, "%.0f").c_str(), behaviourOf(entry).c_str());
+                  figure(entry.diameter, 3).c_str(), figure(entry.totalArea, 4).c_str(),
+                  figure(entry.weightPerFoot, 4).c_str(), figure(entry.ratedStrength, 0).c_str(),
+                  behaviourOf(entry).c_str());
     return buffer.data();
 }
 

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -160,9 +159,18 @@ std::string inQuotes(std::string_view text) {
 }
 
 std::string shownNumber(double value) {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%g", value);
-    return buffer.data();
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 6);
+    return {buffer.data(), result.ptr};
+}
+
+std::string fixedNumber(double value, int decimals) {
+    // Large enough for any double written in full, 309 digits before the point.
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    return result.ec == std::errc{} ? std::string(buffer.data(), result.ptr) : shownNumber(value);
 }
 
 Result<std::string> readTextFile(const std::string& path) {

@@ -43,8 +43,11 @@ struct CsvTable {
 // The text in double quotes, as messages show a value read.
 [[nodiscard]] std::string inQuotes(std::string_view text);
 
-// A number as "%g" writes it: "0.469", "-100", "1e-05".
+// A number as "%g" writes it in the C locale, whatever the process's: "0.469", "-100", "1e-05".
 [[nodiscard]] std::string shownNumber(double value);
+
+// A number with `decimals` digits after the point, in any locale: fixedNumber(2.5, 2) is "2.50".
+[[nodiscard]] std::string fixedNumber(double value, int decimals);
 
 // A file's text; fails with a message naming the file. Files larger than 16 MiB are refused: no
 // catalogue or criteria file is that large.
