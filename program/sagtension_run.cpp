@@ -88,9 +88,11 @@ std::string figure(double value) {
 std::string describedRun(const weather::SpanRun& run, double rulingSpan) {
     if (run.spans.size() == 1) {
         const weather::SpanInput& span = run.spans.front();
-        return "Span " + figure(span.length) + " ft" +
-               (span.rise == 0.0 ? std::string(", level")
-                                 : ", the right support " + figure(span.rise) + " ft higher");
+        if (span.rise == 0.0) {
+            return "Span " + figure(span.length) + " ft, level";
+        }
+        return "Span " + figure(span.length) + " ft, the right support " +
+               figure(std::fabs(span.rise)) + " ft " + (span.rise > 0.0 ? "higher" : "lower");
     }
     std::string lengths;
     for (const weather::SpanInput& span : run.spans) {

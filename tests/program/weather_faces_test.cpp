@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/program/program_runner.h"
@@ -172,6 +173,29 @@ TEST(SagtensionFace, ARunOfSpansIsDesignedAsItsRulingSpan) {
                                               " ft of the spans 500, 700, 600 ft"));
     EXPECT_THAT(run.standardOutput, HasSubstr("\n  span 1: "));
     EXPECT_THAT(run.standardOutput, HasSubstr("\n  span 3: "));
+}
+
+// An inclined span: the higher support carries more than the level span's, and the copper's
+// missing creep is said.
+TEST(SagtensionFace, AnInclinedSpanIsSolvedAsItHangs) {
+    const std::filesystem::path folder = freshFolder("sagtension-inclined");
+    const auto supportAtHeavy = [&folder](const std::string& rise) {
+        const ProgramRun run =
+            runProgram(folder, {"sagtension", "--conductor", "CU-2/0-7", "--span", "300", "--rise",
+                                rise, "--loading", "light", "--csv", "t.csv"});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError;
+        EXPECT_THAT(run.standardOutput,
+                    HasSubstr("The catalogue gives no creep for CU-2/0-7: final-creep is taken "
+                              "without creep."));
+        return std::make_pair(run.standardOutput,
+                              std::stod(fieldsOf(linesOf(readFile(folder / "t.csv")).at(1)).at(8)));
+    };
+    const auto [levelOut, level] = supportAtHeavy("0");
+    const auto [inclinedOut, inclined] = supportAtHeavy("-40");
+    EXPECT_THAT(levelOut, HasSubstr("Span 300 ft, level;"));
+    EXPECT_THAT(inclinedOut, HasSubstr("Span 300 ft, the right support 40 ft lower;"));
+    EXPECT_GT(inclined, 0.0);
+    EXPECT_NE(inclined, level);
 }
 
 struct BadInput {
