@@ -23,4 +23,5 @@ set(FENNIMAR_FOLDER_RULES
     "svg: result drawing"
     "terminal: host editor framework runtime"
     "web: host result drawing editor framework runtime svg"
-    "program: host result drawing dxf editor framework runtime svg terminal web weather")
+    "program: host result drawing dxf editor framework runtime svg terminal web weather
+             commands/design/station_text.h")

@@ -40,11 +40,13 @@ class DesignSearch {
     // The table at an everyday tension and its greatest share; a table that cannot be made
     // (the conductor too short to hang at some case) takes an unbounded share.
     struct Trial {
+        double everydayTension = 0.0;
         std::optional<SagTensionTable> table;
         LimitShare worst;
     };
     [[nodiscard]] Trial trial(double everydayTension) const {
         Trial result;
+        result.everydayTension = everydayTension;
         auto table = sagTensionTable(conductor_, run_, cases_, everydayTension);
         if (!table) {
             result.worst.share = kUnbounded;
@@ -119,11 +121,40 @@ Result<TensionDesign> designTension(const Conductor& conductor, const SpanRun& r
         }
     }
     if (lowTrial.worst.share > 1.0) {
-        const WeatherCase& unmet = cases[best.worst.caseIndex];
-        return Failure{"the limit of case \"" + unmet.name + "\" (" +
-                       limitText(unmet, conductor.ratedStrength) +
-                       ") cannot be met at any everyday tension: at best it carries " +
-                       pounds(best.worst.tension)};
+        // Every tension tried breaks a limit. Between the tries, around the one that came
+        // closest, the least share is searched (golden section on the logarithm): either a
+        // window of tensions that meet every limit lies there, or the closest is said.
+        const double floor = std::log(slackest);
+        double left = std::max(std::log(best.everydayTension / 2.0), floor);
+        double right = std::log(best.everydayTension * 2.0);
+        high = std::exp(right);
+        constexpr double kGolden = 0.6180339887498949;
+        for (int pass = 0; pass < 60 && best.worst.share > 1.0 && right - left > 1e-9; ++pass) {
+            const double inner = right - kGolden * (right - left);
+            const double outer = left + kGolden * (right - left);
+            DesignSearch::Trial innerTrial = search.trial(std::exp(inner));
+            DesignSearch::Trial outerTrial = search.trial(std::exp(outer));
+            if (innerTrial.worst.share < outerTrial.worst.share) {
+                right = outer;
+            } else {
+                left = inner;
+            }
+            for (DesignSearch::Trial* each : {&innerTrial, &outerTrial}) {
+                if (each->worst.share < best.worst.share) {
+                    best = std::move(*each);
+                }
+            }
+        }
+        if (best.worst.share > 1.0) {
+            const WeatherCase& unmet = cases[best.worst.caseIndex];
+            return Failure{"the limit of case \"" + unmet.name + "\" (" +
+                           limitText(unmet, conductor.ratedStrength) +
+                           ") cannot be met at any everyday tension: at best it carries " +
+                           pounds(best.worst.tension) + " (strung at " +
+                           pounds(best.everydayTension) + ")"};
+        }
+        low = best.everydayTension;
+        lowTrial = std::move(best);
     }
     // Halving the bracket of the everyday tension to a hundredth of a pound.
     while (high - low > 0.01) {

@@ -82,14 +82,17 @@ TEST(TensionDesign, TheLimitMetExactlyGoverns) {
 }
 
 // A limit below what the ice alone makes the conductor carry, at any stringing: said, with the
-// case.
+// case and the least it can carry. That least is the catenary's: a level span's support tension
+// w c cosh(S / 2c) is least where u tanh u = 1 (u = S / 2c = 1.19968), w S cosh(u) / 2u; under
+// NESC heavy loading Drake weighs 2.5086 lb/ft, and on 700 ft that is 1,325 lb.
 TEST(TensionDesign, ALimitNoTensionMeetsIsSaidWithItsCase) {
     std::vector<WeatherCase> cases = commonLimits(25.0);
-    cases[0].limit->amount = 3.0;  // 945 lb under ice on a 700 ft span
+    cases[0].limit->amount = 3.0;  // 945 lb
     const auto design = designTension(weather_test::drake(), SpanRun{{{700.0, 0.0}}}, cases);
     ASSERT_FALSE(design);
     EXPECT_NE(design.error().find("the limit of case \"NESC heavy\" (945 lb support, initial) "
-                                  "cannot be met at any everyday tension"),
+                                  "cannot be met at any everyday tension: at best it carries "
+                                  "1325 lb (strung at "),
               std::string::npos)
         << design.error();
 }
