@@ -165,8 +165,9 @@ int runSagtension(const WeatherOptions& options) {
                 (*entry)->qualifiedName().c_str(), chosen.size.c_str(), chosen.stranding.c_str(),
                 chosen.diameter, chosen.weightPerFoot, chosen.ratedStrength, chosen.source.c_str());
     std::printf("%s; criteria %s\n", describedRun(*run, design->table.rulingSpan).c_str(),
-                options.criteria ? options.criteria->string().c_str()
-                                 : ("NESC " + *options.loading + " loading").c_str());
+                options.criteria
+                    ? options.criteria->string().c_str()
+                    : ("NESC " + weather::lowerCase(*options.loading) + " loading").c_str());
     if (std::holds_alternative<weather::LinearModuli>(chosen.stressStrain) &&
         std::holds_alternative<std::monostate>(
             std::get<weather::LinearModuli>(chosen.stressStrain).creep)) {

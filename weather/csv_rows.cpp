@@ -92,6 +92,11 @@ class RowSplitter {
 }  // namespace
 
 Result<CsvTable> splitCsv(std::string_view text, std::string_view fileName) {
+    // A spreadsheet may begin the file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     CsvTable table;
     table.fileName = fileName;
     std::vector<CsvRow> rows;

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a comma-separated file with a header, as the catalogue, curve-set and criteria
 // readers take them: each field with the line it stands on, blanks around it removed; blank
-// lines and lines that begin with "#" skipped.
+// lines and lines that begin with "#" skipped, and a byte-order mark at the start.
 
 #include <optional>
 #include <string>

@@ -177,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, CriteriaRefusal, testing::ValuesIn(kRefusals),
                              return param.param.name;
                          });
 
+// As a spreadsheet saves it: a byte-order mark, line ends of two characters.
+TEST(CriteriaFile, ReadsAFileASpreadsheetSaved) {
+    const Result<std::vector<WeatherCase>> cases = readCriteria(
+        "\xEF\xBB\xBF" + std::string(kCriteriaHeader) + "\r\nhot,212,0,0,0,,,,\r\n", "c.csv");
+    ASSERT_TRUE(cases) << cases.error();
+    ASSERT_EQ(cases->size(), 1U);
+    EXPECT_EQ(cases->front().name, "hot");
+    EXPECT_FALSE(cases->front().isCreepCase);
+}
+
 TEST(CriteriaFile, AFileWithoutTheHeaderOrCasesIsRefused) {
     EXPECT_EQ(readCriteria("", "c.csv").error(),
               "c.csv: the file is empty; its first line is the header");
