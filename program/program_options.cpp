@@ -275,10 +275,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CLI::App* conductors =
         app.add_subcommand("conductors", "List the conductor catalogue, one conductor a line");
     conductors->add_option("FAMILY", weather.family, "Only this family (ACSR, AAC, AAAC, ...)");
+    // One file each time the option is given, so that a FAMILY after it stays the family.
     conductors
         ->add_option("--conductors", conductorFiles,
                      "Add this catalogue (or curve-set) file to the shipped one")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->allow_extra_args(false);
 
     CLI::App* sagtension = app.add_subcommand(
         "sagtension", "The sag-tension table of a conductor on a span, and the limit that governs");
@@ -305,7 +307,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     sagtension
         ->add_option("--conductors", conductorFiles,
                      "Add this catalogue (or curve-set) file to the shipped one")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->allow_extra_args(false);
     sagtension->add_option("--csv", csv, "Also write the table to FILE as comma-separated values")
         ->type_name("FILE");
 

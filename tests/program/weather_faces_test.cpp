@@ -22,6 +22,7 @@ namespace {
 
 using testing::freshFolder;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::ProgramRun;
 using testing::readFile;
 using testing::runProgram;
@@ -84,9 +85,15 @@ TEST(ConductorsFace, AddsAUsersCatalogueOrRefusesItsBadRow) {
     writeFile(folder / "mine.csv",
               std::string(kCatalogueHeader) +
                   "Zebra,ACSR,,54/7,1.108,0.7261,,1.093,28500,,,,,,,,,,our sheet\n");
-    const ProgramRun mine = runProgram(folder, {"conductors", "ACSR", "--conductors", "mine.csv"});
+    writeFile(folder / "more.csv", std::string(kCatalogueHeader) +
+                                       "Zulu,ACSR,,54/7,1.108,0.7261,,1.093,28500,,,,,,,,,,ours\n");
+    // Each --conductors takes one file: the family after it is the family listed.
+    const ProgramRun mine = runProgram(
+        folder, {"conductors", "--conductors", "mine.csv", "--conductors", "more.csv", "ACSR"});
     ASSERT_EQ(mine.exitCode, 0) << mine.standardError;
     EXPECT_THAT(mine.standardOutput, HasSubstr("\nZebra       ACSR"));
+    EXPECT_THAT(mine.standardOutput, HasSubstr("\nZulu        ACSR"));
+    EXPECT_THAT(mine.standardOutput, Not(HasSubstr(" AAC ")));
 
     writeFile(folder / "bad.csv", std::string(kCatalogueHeader) +
                                       "Zebra,ACSR,,54/7,1.108,0.7261,,1.093,28500,,,,,,,,,\n");
