@@ -19,6 +19,8 @@ namespace {
 
 // No span is longer than ten miles, nor rises more.
 constexpr double kLongestSpan = 52800.0;  // ft
+// More spans than any run between two dead ends has.
+constexpr int kMostSpans = 10000;
 
 int refuse(const std::string& message, int code = kExitUsage) {
     std::fflush(stdout);
@@ -72,6 +74,10 @@ Result<weather::SpanRun> spanRunOf(const WeatherOptions& options) {
         run.spans.push_back({*length, 0.0});
         if (comma == std::string::npos) {
             break;
+        }
+        if (number == kMostSpans) {
+            return Failure{"--spans holds more than " + std::to_string(kMostSpans) +
+                           " spans; no run between two dead ends has that many"};
         }
         start = comma + 1;
         ++number;

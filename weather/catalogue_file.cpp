@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace fennimar::weather {
 
@@ -42,6 +43,7 @@ class EntryReader {
 
     Result<std::vector<CatalogueEntry>> read() {
         std::vector<CatalogueEntry> entries;
+        std::unordered_map<std::string, int> lines;  // of each conductor read, by its key
         for (const CsvRow& row : table_.rows) {
             row_ = &row;
             CatalogueEntry entry;
@@ -50,14 +52,9 @@ class EntryReader {
             if (std::string problem = readEntry(entry); !problem.empty()) {
                 return Failure{std::move(problem)};
             }
-            const auto same =
-                std::find_if(entries.begin(), entries.end(), [&entry](const CatalogueEntry& other) {
-                    return lowerCase(other.codeWord) == lowerCase(entry.codeWord) &&
-                           lowerCase(other.family) == lowerCase(entry.family);
-                });
-            if (same != entries.end()) {
+            if (const auto [same, added] = lines.emplace(conductorKey(entry), row.line); !added) {
                 return Failure{at(kCodeWord) + entry.qualifiedName() + " is listed on line " +
-                               std::to_string(same->line) + " already"};
+                               std::to_string(same->second) + " already"};
             }
             entries.push_back(std::move(entry));
         }
@@ -185,6 +182,10 @@ class EntryReader {
 };
 
 }  // namespace
+
+std::string conductorKey(const CatalogueEntry& entry) {
+    return lowerCase(entry.codeWord) + "\n" + lowerCase(entry.family);
+}
 
 Result<std::vector<CatalogueEntry>> readCatalogueRows(const CsvTable& table) {
     return EntryReader(table).read();

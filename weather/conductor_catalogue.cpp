@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "weather/catalogue_file.h"
 #include "weather/csv_rows.h"
@@ -64,14 +66,13 @@ Result<void> addCatalogueFile(ConductorCatalogue& catalogue, std::string_view te
         if (!entries) {
             return Failure{entries.error()};
         }
+        std::unordered_map<std::string, std::size_t> index;  // into the entries, by key
+        for (std::size_t k = 0; k < catalogue.entries.size(); ++k) {
+            index.emplace(conductorKey(catalogue.entries[k]), k);
+        }
         for (CatalogueEntry& entry : *entries) {
-            const auto same = std::find_if(catalogue.entries.begin(), catalogue.entries.end(),
-                                           [&entry](const CatalogueEntry& other) {
-                                               return sameName(other.codeWord, entry.codeWord) &&
-                                                      sameName(other.family, entry.family);
-                                           });
-            if (same != catalogue.entries.end()) {
-                *same = std::move(entry);
+            if (const auto same = index.find(conductorKey(entry)); same != index.end()) {
+                catalogue.entries[same->second] = std::move(entry);
             } else {
                 catalogue.entries.push_back(std::move(entry));
             }
@@ -83,13 +84,15 @@ Result<void> addCatalogueFile(ConductorCatalogue& catalogue, std::string_view te
         if (!sets) {
             return Failure{sets.error()};
         }
+        std::unordered_map<std::string, std::size_t> index;  // into the sets, by name
+        for (std::size_t k = 0; k < catalogue.curveSets.size(); ++k) {
+            index.emplace(lowerCase(catalogue.curveSets[k].name), k);
+        }
         for (StressStrainCurves& set : *sets) {
-            const auto same = std::find_if(
-                catalogue.curveSets.begin(), catalogue.curveSets.end(),
-                [&set](const StressStrainCurves& other) { return sameName(other.name, set.name); });
-            if (same != catalogue.curveSets.end()) {
-                *same = std::move(set);
+            if (const auto same = index.find(lowerCase(set.name)); same != index.end()) {
+                catalogue.curveSets[same->second] = std::move(set);
             } else {
+                index.emplace(lowerCase(set.name), catalogue.curveSets.size());
                 catalogue.curveSets.push_back(std::move(set));
             }
         }
@@ -102,8 +105,12 @@ Result<void> addCatalogueFile(ConductorCatalogue& catalogue, std::string_view te
 }
 
 Result<void> checkCurveSetsNamed(const ConductorCatalogue& catalogue) {
+    std::unordered_set<std::string> names;
+    for (const StressStrainCurves& set : catalogue.curveSets) {
+        names.insert(lowerCase(set.name));
+    }
     for (const CatalogueEntry& entry : catalogue.entries) {
-        if (!entry.curveSet.empty() && curveSetNamed(catalogue, entry.curveSet) == nullptr) {
+        if (!entry.curveSet.empty() && names.count(lowerCase(entry.curveSet)) == 0) {
             return Failure{entry.fileName + " line " + std::to_string(entry.line) +
                            ", column 12 (curve_set): " + entry.codeWord +
                            " names the curve set \"" + entry.curveSet +

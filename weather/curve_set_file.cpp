@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace fennimar::weather {
 
@@ -136,7 +137,7 @@ class SetReader {
         return {};
     }
 
-    [[nodiscard]] std::string readRow(std::vector<SetRows>& sets) const {
+    [[nodiscard]] std::string readRow(std::vector<SetRows>& sets) {
         const std::vector<std::string>& fields = row_->fields;
         if (fields.size() > kColumns) {
             return at(kColumns) + "the row holds " + std::to_string(fields.size()) +
@@ -179,12 +180,12 @@ class SetReader {
         if (std::string problem = readNumber(kTemperature, temperature); !problem.empty()) {
             return problem;
         }
-        auto set = std::find_if(sets.begin(), sets.end(),
-                                [this](const SetRows& each) { return each.name == field(kName); });
-        if (set == sets.end()) {
+        const auto [index, isNew] = setIndex_.emplace(field(kName), sets.size());
+        if (isNew) {
             sets.push_back({field(kName), row_, {}, strainLimit, temperature});
-            set = std::prev(sets.end());
-        } else if (set->strainLimit != strainLimit || set->temperatureF != temperature) {
+        }
+        SetRows* const set = &sets.at(index->second);
+        if (!isNew && (set->strainLimit != strainLimit || set->temperatureF != temperature)) {
             return at(set->strainLimit != strainLimit ? kStrainLimit : kTemperature) +
                    "the curves of " + inQuotes(set->name) + " differ here from line " +
                    std::to_string(set->first->line) +
@@ -303,6 +304,7 @@ class SetReader {
 
     const CsvTable& table_;
     const CsvRow* row_ = nullptr;
+    std::unordered_map<std::string, std::size_t> setIndex_;  // into the sets, by name
 };
 
 }  // namespace

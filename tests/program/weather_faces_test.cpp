@@ -285,6 +285,17 @@ const BadInput kBadInputs[] = {
     {"noLimit",
      {"--conductor", "Drake", "--span", "700", "--criteria", "nolimit.csv"},
      "no case has a tension limit"},
+    {"moreSpansThanAnyRun",
+     {"--conductor", "Drake", "--spans",
+      [] {
+          std::string spans = "300";
+          for (int k = 0; k < 10000; ++k) {
+              spans += ",300";
+          }
+          return spans;
+      }(),
+      "--loading", "heavy"},
+     "--spans holds more than 10000 spans"},
     {"riseWithARun",
      {"--conductor", "Drake", "--spans", "300,400", "--rise", "5", "--loading", "heavy"},
      "--rise goes with --span"},

@@ -187,6 +187,18 @@ TEST(CriteriaFile, ReadsAFileASpreadsheetSaved) {
     EXPECT_FALSE(cases->front().isCreepCase);
 }
 
+TEST(CriteriaFile, AFileOfMoreCasesThanAnyCriteriaIsRefused) {
+    std::string rows;
+    for (std::size_t k = 0; k <= kMostWeatherCases; ++k) {
+        rows += "case " + std::to_string(k) + ",60,0,0,0,,,,\n";
+    }
+    const std::string text = std::string(kCriteriaHeader) + "\n" + rows;
+    EXPECT_THAT(readCriteria(text, "c.csv").error(),
+                StartsWith("c.csv line " + std::to_string(kMostWeatherCases + 2) +
+                           ", column 1 (case): a criteria file holds 1000 cases at most"));
+    EXPECT_TRUE(readCriteria(text.substr(0, text.rfind("case ")), "c.csv"));
+}
+
 TEST(CriteriaFile, AFileWithoutTheHeaderOrCasesIsRefused) {
     EXPECT_EQ(readCriteria("", "c.csv").error(),
               "c.csv: the file is empty; its first line is the header");
