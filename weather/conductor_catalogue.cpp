@@ -110,7 +110,7 @@ Result<void> checkCurveSetsNamed(const ConductorCatalogue& catalogue) {
         names.insert(lowerCase(set.name));
     }
     for (const CatalogueEntry& entry : catalogue.entries) {
-        if (!entry.curveSet.empty() && names.count(lowerCase(entry.curveSet)) == 0) {
+        if (!entry.curveSet.empty() && !names.contains(lowerCase(entry.curveSet))) {
             return Failure{entry.fileName + " line " + std::to_string(entry.line) +
                            ", column 12 (curve_set): " + entry.codeWord +
                            " names the curve set \"" + entry.curveSet +
