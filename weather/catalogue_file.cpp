@@ -1,9 +1,9 @@
 #include "weather/catalogue_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace fennimar::weather {
 
@@ -37,19 +37,13 @@ enum class Rule { positive, notNegative, thermal };
 
 constexpr double kLargestThermalCoefficient = 1e-4;  // per F; metals lie near 1e-5
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 class EntryReader {
   public:
     explicit EntryReader(const CsvTable& table) : table_(table) {}
 
     Result<std::vector<CatalogueEntry>> read() {
         std::vector<CatalogueEntry> entries;
+        std::unordered_map<std::string, int> lines;  // of each conductor read, by its key
         for (const CsvRow& row : table_.rows) {
             row_ = &row;
             CatalogueEntry entry;
@@ -58,14 +52,9 @@ class EntryReader {
             if (std::string problem = readEntry(entry); !problem.empty()) {
                 return Failure{std::move(problem)};
             }
-            const auto same =
-                std::find_if(entries.begin(), entries.end(), [&entry](const CatalogueEntry& other) {
-                    return lowerCase(other.codeWord) == lowerCase(entry.codeWord) &&
-                           lowerCase(other.family) == lowerCase(entry.family);
-                });
-            if (same != entries.end()) {
+            if (const auto [same, added] = lines.emplace(conductorKey(entry), row.line); !added) {
                 return Failure{at(kCodeWord) + entry.qualifiedName() + " is listed on line " +
-                               std::to_string(same->line) + " already"};
+                               std::to_string(same->second) + " already"};
             }
             entries.push_back(std::move(entry));
         }
@@ -193,6 +182,10 @@ class EntryReader {
 };
 
 }  // namespace
+
+std::string conductorKey(const CatalogueEntry& entry) {
+    return lowerCase(entry.codeWord) + "\n" + lowerCase(entry.family);
+}
 
 Result<std::vector<CatalogueEntry>> readCatalogueRows(const CsvTable& table) {
     return EntryReader(table).read();

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of a catalogue file (header kCatalogueHeader), checked one by one.
 
+#include <string>
 #include <vector>
 
 #include "result/result.h"
@@ -15,5 +16,8 @@ namespace fennimar::weather {
 // 0.0001 /F, a creep below 0), a curve set and moduli both given, creep given both ways, the same
 // code word and family twice.
 [[nodiscard]] Result<std::vector<CatalogueEntry>> readCatalogueRows(const CsvTable& table);
+
+// What tells a conductor from every other, in any case: its code word and family.
+[[nodiscard]] std::string conductorKey(const CatalogueEntry& entry);
 
 }  // namespace fennimar::weather

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "weather/catalogue_file.h"
 #include "weather/csv_rows.h"
@@ -15,13 +16,6 @@ namespace fennimar::weather {
 namespace {
 
 constexpr std::size_t kNearestOffered = 3;
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool sameName(std::string_view a, std::string_view b) {
     return lowerCase(a) == lowerCase(b);
@@ -44,13 +38,8 @@ std::string listed(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string figure(const std::optional<double>& value, const char* format) {
-    if (!value) {
-        return "-";
-    }
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), format, *value);
-    return buffer.data();
+std::string figure(const std::optional<double>& value, int decimals) {
+    return value ? fixedNumber(*value, decimals) : std::string("-");
 }
 
 std::string behaviourOf(const CatalogueEntry& entry) {
@@ -58,8 +47,8 @@ std::string behaviourOf(const CatalogueEntry& entry) {
         return "curves " + entry.curveSet;
     }
     if (entry.outerInitialModulus || entry.outerFinalModulus) {
-        return "moduli " + figure(entry.outerInitialModulus, "%.0f") + "/" +
-               figure(entry.outerFinalModulus, "%.0f") + " psi";
+        return "moduli " + figure(entry.outerInitialModulus, 0) + "/" +
+               figure(entry.outerFinalModulus, 0) + " psi";
     }
     return "no stress-strain";
 }
@@ -72,38 +61,38 @@ Result<void> addCatalogueFile(ConductorCatalogue& catalogue, std::string_view te
     if (!table) {
         return Failure{table.error()};
     }
-    const std::string header = joinedHeader(table->header);
-    if (header == kCatalogueHeader) {
+    if (headerIs(table->header, kCatalogueHeader)) {
         Result<std::vector<CatalogueEntry>> entries = readCatalogueRows(*table);
         if (!entries) {
             return Failure{entries.error()};
         }
+        std::unordered_map<std::string, std::size_t> index;  // into the entries, by key
+        for (std::size_t k = 0; k < catalogue.entries.size(); ++k) {
+            index.emplace(conductorKey(catalogue.entries[k]), k);
+        }
         for (CatalogueEntry& entry : *entries) {
-            const auto same = std::find_if(catalogue.entries.begin(), catalogue.entries.end(),
-                                           [&entry](const CatalogueEntry& other) {
-                                               return sameName(other.codeWord, entry.codeWord) &&
-                                                      sameName(other.family, entry.family);
-                                           });
-            if (same != catalogue.entries.end()) {
-                *same = std::move(entry);
+            if (const auto same = index.find(conductorKey(entry)); same != index.end()) {
+                catalogue.entries[same->second] = std::move(entry);
             } else {
                 catalogue.entries.push_back(std::move(entry));
             }
         }
         return {};
     }
-    if (header == kCurveSetHeader) {
+    if (headerIs(table->header, kCurveSetHeader)) {
         Result<std::vector<StressStrainCurves>> sets = readCurveSets(*table);
         if (!sets) {
             return Failure{sets.error()};
         }
+        std::unordered_map<std::string, std::size_t> index;  // into the sets, by name
+        for (std::size_t k = 0; k < catalogue.curveSets.size(); ++k) {
+            index.emplace(lowerCase(catalogue.curveSets[k].name), k);
+        }
         for (StressStrainCurves& set : *sets) {
-            const auto same = std::find_if(
-                catalogue.curveSets.begin(), catalogue.curveSets.end(),
-                [&set](const StressStrainCurves& other) { return sameName(other.name, set.name); });
-            if (same != catalogue.curveSets.end()) {
-                *same = std::move(set);
+            if (const auto same = index.find(lowerCase(set.name)); same != index.end()) {
+                catalogue.curveSets[same->second] = std::move(set);
             } else {
+                index.emplace(lowerCase(set.name), catalogue.curveSets.size());
                 catalogue.curveSets.push_back(std::move(set));
             }
         }
@@ -116,8 +105,12 @@ Result<void> addCatalogueFile(ConductorCatalogue& catalogue, std::string_view te
 }
 
 Result<void> checkCurveSetsNamed(const ConductorCatalogue& catalogue) {
+    std::unordered_set<std::string> names;
+    for (const StressStrainCurves& set : catalogue.curveSets) {
+        names.insert(lowerCase(set.name));
+    }
     for (const CatalogueEntry& entry : catalogue.entries) {
-        if (!entry.curveSet.empty() && curveSetNamed(catalogue, entry.curveSet) == nullptr) {
+        if (!entry.curveSet.empty() && !names.contains(lowerCase(entry.curveSet))) {
             return Failure{entry.fileName + " line " + std::to_string(entry.line) +
                            ", column 12 (curve_set): " + entry.codeWord +
                            " names the curve set \"" + entry.curveSet +
@@ -170,10 +163,9 @@ Result<const CatalogueEntry*> findConductor(const ConductorCatalogue& catalogue,
         return matches.front();
     }
     if (matches.size() > 1) {
-        std::vector<std::string> choices;
-        for (const CatalogueEntry* entry : matches) {
-            choices.push_back(entry->qualifiedName());
-        }
+        std::vector<std::string> choices(matches.size());
+        std::transform(matches.begin(), matches.end(), choices.begin(),
+                       [](const CatalogueEntry* entry) { return entry->qualifiedName(); });
         return Failure{std::string(name) + " is the code word of " + listed(choices) +
                        "; give one of them"};
     }
@@ -186,10 +178,9 @@ Result<const CatalogueEntry*> findConductor(const ConductorCatalogue& catalogue,
             }
         }
     }
-    std::vector<std::string> codeWords;
-    for (const CatalogueEntry& entry : catalogue.entries) {
-        codeWords.push_back(entry.codeWord);
-    }
+    std::vector<std::string> codeWords(catalogue.entries.size());
+    std::transform(catalogue.entries.begin(), catalogue.entries.end(), codeWords.begin(),
+                   [](const CatalogueEntry& entry) { return entry.codeWord; });
     const std::vector<std::string> nearest = nearestNames(name, codeWords, kNearestOffered);
     std::string message = "no conductor \"" + std::string(name) + "\" in the catalogue";
     if (!nearest.empty()) {
@@ -278,15 +269,27 @@ Result<Conductor> conductorForDesign(const ConductorCatalogue& catalogue,
     return conductor;
 }
 
+namespace {
+
+constexpr const char* kListFormat = "%-11s %-6s %-12s %-9s %8s %8s %8s %8s  %s";
+
+}  // namespace
+
+std::string conductorListHeading() {
+    std::array<char, 256> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), kListFormat, "code word", "family", "size",
+                  "stranding", "diam in", "area in2", "lb/ft", "RBS lb", "stress-strain");
+    return buffer.data();
+}
+
 std::string conductorListLine(const CatalogueEntry& entry) {
     std::array<char, 256> buffer{};
-    std::snprintf(
-        buffer.data(), buffer.size(), "%-11s %-6s %-12s %-7s %6s in %7s in2 %7s lb/ft %7s lb  %s",
-        entry.codeWord.c_str(), entry.family.c_str(), entry.size.empty() ? "-" : entry.size.c_str(),
-        entry.stranding.empty() ? "-" : entry.stranding.c_str(),
-        figure(entry.diameter, "%.3f").c_str(), figure(entry.totalArea, "%.4f").c_str(),
-        figure(entry.weightPerFoot, "%.4f").c_str(), figure(entry.ratedStrength, "%.0f").c_str(),
-        behaviourOf(entry).c_str());
+    std::snprintf(buffer.data(), buffer.size(), kListFormat, entry.codeWord.c_str(),
+                  entry.family.c_str(), entry.size.empty() ? "-" : entry.size.c_str(),
+                  entry.stranding.empty() ? "-" : entry.stranding.c_str(),
+                  figure(entry.diameter, 3).c_str(), figure(entry.totalArea, 4).c_str(),
+                  figure(entry.weightPerFoot, 4).c_str(), figure(entry.ratedStrength, 0).c_str(),
+                  behaviourOf(entry).c_str());
     return buffer.data();
 }
 

@@ -52,8 +52,10 @@ struct CatalogueEntry {
     std::optional<double> outerFinalModulus;
     std::optional<double> coreInitialModulus;
     std::optional<double> coreFinalModulus;
-    std::optional<double> creepStrainPercent;  // at the creep case
-    std::optional<double> creepEquivalentF;    // or as the temperature rise it equals
+    // The ten-year creep at the creep case, as a strain in percent or as the rise in F that
+    // lengthens the outer strands as much.
+    std::optional<double> creepStrainPercent;
+    std::optional<double> creepEquivalentF;
     std::string source;
     std::string fileName;  // where the row was read, and its line
     int line = 0;
@@ -100,7 +102,8 @@ struct ConductorCatalogue {
                                                    const CatalogueEntry& entry);
 
 // One line for a list: code word, family, size, stranding, diameter, area, weight, strength and
-// the stress-strain behaviour, "-" for a figure not known.
+// the stress-strain behaviour, "-" for a figure not known; the heading names the columns.
+[[nodiscard]] std::string conductorListHeading();
 [[nodiscard]] std::string conductorListLine(const CatalogueEntry& entry);
 
 }  // namespace fennimar::weather

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "weather/csv_rows.h"
 
@@ -41,20 +42,22 @@ class CaseReader {
 
     Result<std::vector<WeatherCase>> read() {
         std::vector<WeatherCase> cases;
-        std::vector<int> lines;
+        std::unordered_map<std::string, int> lines;  // of each case read, by its name
         int creepLine = 0;
         for (const CsvRow& row : table_.rows) {
             row_ = &row;
+            if (cases.size() == kMostWeatherCases) {
+                return Failure{at(kCase) + "a criteria file holds " +
+                               std::to_string(kMostWeatherCases) + " cases at most"};
+            }
             WeatherCase weather;
             if (std::string problem = readCase(weather); !problem.empty()) {
                 return Failure{std::move(problem)};
             }
-            for (std::size_t k = 0; k < cases.size(); ++k) {
-                if (cases[k].name == weather.name) {
-                    return Failure{at(kCase) + "the case " + inQuotes(weather.name) +
-                                   " is named on line " + std::to_string(lines[k]) +
-                                   " already; give each case a name of its own"};
-                }
+            if (const auto [same, added] = lines.emplace(weather.name, row.line); !added) {
+                return Failure{at(kCase) + "the case " + inQuotes(weather.name) +
+                               " is named on line " + std::to_string(same->second) +
+                               " already; give each case a name of its own"};
             }
             if (weather.isCreepCase && creepLine != 0) {
                 return Failure{at(kCreep) + "the ten-year creep is taken at one case only; line " +
@@ -64,7 +67,6 @@ class CaseReader {
                 creepLine = row.line;
             }
             cases.push_back(std::move(weather));
-            lines.push_back(row.line);
         }
         if (cases.empty()) {
             return Failure{table_.fileName + ": the file holds no weather case"};
@@ -196,7 +198,7 @@ Result<std::vector<WeatherCase>> readCriteria(std::string_view text, std::string
     if (!table) {
         return Failure{table.error()};
     }
-    if (joinedHeader(table->header) != kCriteriaHeader) {
+    if (!headerIs(table->header, kCriteriaHeader)) {
         return Failure{table->fileName + " line " + std::to_string(table->headerLine) +
                        ": the header should be \"" + std::string(kCriteriaHeader) + "\""};
     }

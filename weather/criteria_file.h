@@ -16,8 +16,10 @@
 // A row is refused with its line and column: a missing field, a number that is not one or lies
 // beyond any weather (temperature -100 to 500 F, ice 0 to 12 in, wind 0 to 200 psf, K 0 to 10
 // lb/ft), an unknown state or limit_on, a limit without a state or a state without a limit, a
-// limit of no tension or a percentage above 100, a second creep case, a case named twice.
+// limit of no tension or a percentage above 100, a second creep case, a case named twice, more
+// cases than kMostWeatherCases (each case is solved many times over while the tension is sought).
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,9 @@
 #include "weather/weather_case.h"
 
 namespace fennimar::weather {
+
+// Far more than any utility's criteria hold (the handbooks' tables print a dozen).
+inline constexpr std::size_t kMostWeatherCases = 1000;
 
 inline constexpr std::string_view kCriteriaHeader =
     "case,temperature_F,ice_in,wind_psf,k_lb_per_ft,state,limit,limit_on,creep";

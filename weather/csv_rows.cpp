@@ -2,10 +2,11 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,11 @@ class RowSplitter {
 }  // namespace
 
 Result<CsvTable> splitCsv(std::string_view text, std::string_view fileName) {
+    // A spreadsheet may begin the file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     CsvTable table;
     table.fileName = fileName;
     std::vector<CsvRow> rows;
@@ -101,6 +107,7 @@ Result<CsvTable> splitCsv(std::string_view text, std::string_view fileName) {
                            ": a quoted value is not closed, or a quote stands inside a value"};
         }
     }
+    // cppcheck-suppress knownConditionTrueFalse ; libcsv's callbacks fill the rows
     if (rows.empty()) {
         return Failure{table.fileName + ": the file is empty; its first line is the header"};
     }
@@ -120,12 +127,14 @@ std::string fieldPlace(const CsvTable& table, const CsvRow& row, std::size_t col
     return place + ": ";
 }
 
-std::string joinedHeader(const std::vector<std::string>& header) {
+bool headerIs(const std::vector<std::string>& header, std::string_view expected) {
     std::string text;
     for (const std::string& field : header) {
         text += (text.empty() ? "" : ",") + field;
     }
-    return text;
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    return std::equal(text.begin(), text.end(), expected.begin(), expected.end(),
+                      [&lower](char a, char b) { return lower(a) == lower(b); });
 }
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -143,14 +152,30 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
 std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
 std::string shownNumber(double value) {
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%g", value);
-    return buffer.data();
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 6);
+    return {buffer.data(), result.ptr};
+}
+
+std::string fixedNumber(double value, int decimals) {
+    // Large enough for any double written in full, 309 digits before the point.
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    return result.ec == std::errc{} ? std::string(buffer.data(), result.ptr) : shownNumber(value);
 }
 
 Result<std::string> readTextFile(const std::string& path) {

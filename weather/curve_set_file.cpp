@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace fennimar::weather {
 
@@ -125,7 +126,7 @@ class SetReader {
         return row_->fields[column];
     }
 
-    std::string readNumber(std::size_t column, double& value) const {
+    [[nodiscard]] std::string readNumber(std::size_t column, double& value) const {
         const std::optional<double> number = parseNumber(field(column));
         if (!number) {
             return at(column) + (field(column).empty()
@@ -136,7 +137,7 @@ class SetReader {
         return {};
     }
 
-    std::string readRow(std::vector<SetRows>& sets) const {
+    [[nodiscard]] std::string readRow(std::vector<SetRows>& sets) {
         const std::vector<std::string>& fields = row_->fields;
         if (fields.size() > kColumns) {
             return at(kColumns) + "the row holds " + std::to_string(fields.size()) +
@@ -179,12 +180,12 @@ class SetReader {
         if (std::string problem = readNumber(kTemperature, temperature); !problem.empty()) {
             return problem;
         }
-        auto set = std::find_if(sets.begin(), sets.end(),
-                                [this](const SetRows& each) { return each.name == field(kName); });
-        if (set == sets.end()) {
+        const auto [index, isNew] = setIndex_.emplace(field(kName), sets.size());
+        if (isNew) {
             sets.push_back({field(kName), row_, {}, strainLimit, temperature});
-            set = std::prev(sets.end());
-        } else if (set->strainLimit != strainLimit || set->temperatureF != temperature) {
+        }
+        SetRows* const set = &sets.at(index->second);
+        if (!isNew && (set->strainLimit != strainLimit || set->temperatureF != temperature)) {
             return at(set->strainLimit != strainLimit ? kStrainLimit : kTemperature) +
                    "the curves of " + inQuotes(set->name) + " differ here from line " +
                    std::to_string(set->first->line) +
@@ -201,8 +202,8 @@ class SetReader {
     }
 
     // The outer and core curves of one kind, from the rows given.
-    std::string partsOf(const SetRows& set, std::size_t curve, StrainPolynomial& outer,
-                        StrainPolynomial& core) const {
+    [[nodiscard]] std::string partsOf(const SetRows& set, std::size_t curve,
+                                      StrainPolynomial& outer, StrainPolynomial& core) const {
         const auto& given = set.curves.at(curve);
         const std::string what =
             "the " + std::string(kCurveNames.at(curve)) + " curves of " + inQuotes(set.name);
@@ -225,9 +226,11 @@ class SetReader {
         } else if (given[kOuter]) {
             outer = given[kOuter]->polynomial;
         } else if (given[kComposite] && curve == kCreep) {
+            // The core is taken not to creep: it keeps to its initial curve, and the outer
+            // strands creep by all the rest. Its own creep curve stays empty.
             const auto& initialCore = set.curves.at(kInitial)[kCore];
-            core = initialCore ? initialCore->polynomial : StrainPolynomial{};
-            outer = difference(given[kComposite]->polynomial, core);
+            outer = difference(given[kComposite]->polynomial,
+                               initialCore ? initialCore->polynomial : StrainPolynomial{});
         } else if (given[kComposite]) {
             return at(*given[kComposite]->row, kPart) + what +
                    " give the composite alone; give one part's curve beside it";
@@ -250,8 +253,9 @@ class SetReader {
         return given[kOuter] ? *given[kOuter]->row : *given[kCore]->row;
     }
 
-    std::string checkRising(const SetRows& set, std::size_t curve, const StrainPolynomial& outer,
-                            const StrainPolynomial& core) const {
+    [[nodiscard]] std::string checkRising(const SetRows& set, std::size_t curve,
+                                          const StrainPolynomial& outer,
+                                          const StrainPolynomial& core) const {
         if (const std::optional<double> strain =
                 whereItDecreases(sum(outer, core), set.strainLimit)) {
             return curvePlace(rowOf(set, curve)) + "the " + std::string(kCurveNames.at(curve)) +
@@ -262,18 +266,21 @@ class SetReader {
         return {};
     }
 
-    std::string assemble(const SetRows& set, StressStrainCurves& curves) const {
+    [[nodiscard]] std::string assemble(const SetRows& set, StressStrainCurves& curves) const {
         curves.name = set.name;
         curves.temperatureF = set.temperatureF;
         StrainPolynomial outerFinal;
         StrainPolynomial coreFinal;
-        for (std::string problem :
-             {partsOf(set, kInitial, curves.outer.initial, curves.core.initial),
-              partsOf(set, kCreep, curves.outer.creep, curves.core.creep),
-              partsOf(set, kFinal, outerFinal, coreFinal)}) {
-            if (!problem.empty()) {
-                return problem;
-            }
+        if (std::string problem = partsOf(set, kInitial, curves.outer.initial, curves.core.initial);
+            !problem.empty()) {
+            return problem;
+        }
+        if (std::string problem = partsOf(set, kCreep, curves.outer.creep, curves.core.creep);
+            !problem.empty()) {
+            return problem;
+        }
+        if (std::string problem = partsOf(set, kFinal, outerFinal, coreFinal); !problem.empty()) {
+            return problem;
         }
         curves.outer.finalModulus = outerFinal.a[1] * 100.0;
         curves.core.finalModulus = coreFinal.a[1] * 100.0;
@@ -282,7 +289,9 @@ class SetReader {
             !problem.empty()) {
             return problem;
         }
-        if (std::string problem = checkRising(set, kCreep, curves.outer.creep, curves.core.creep);
+        if (std::string problem =
+                checkRising(set, kCreep, curves.outer.creep,
+                            curves.core.creep.isZero() ? curves.core.initial : curves.core.creep);
             !problem.empty()) {
             return problem;
         }
@@ -295,6 +304,7 @@ class SetReader {
 
     const CsvTable& table_;
     const CsvRow* row_ = nullptr;
+    std::unordered_map<std::string, std::size_t> setIndex_;  // into the sets, by name
 };
 
 }  // namespace

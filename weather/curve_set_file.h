@@ -6,8 +6,9 @@
 // curve "initial", "creep" or "final". For each curve the file gives the two parts, or the
 // composite and one part (the other part's is then the composite's less the given one's), or the
 // outer strands alone for a conductor of one material. A composite creep curve without a core
-// creep curve leaves the core's creep curve its initial one (the core is taken not to creep),
-// as the published sets of steel-cored conductors give one creep curve for the whole conductor.
+// creep curve leaves the core without one (it is taken not to creep, and keeps to its initial
+// curve) and gives the outer strands the composite's less the core's initial curve, as the
+// published sets of steel-cored conductors give one creep curve for the whole conductor.
 // A part's final modulus is the slope a1 of its final line, times 100.
 
 #include <vector>

@@ -1,19 +1,13 @@
 #include "weather/nearest_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
+
+#include "weather/csv_rows.h"
 
 namespace fennimar::weather {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // Levenshtein's distance, with one row of the table kept.
 std::size_t editDistance(const std::string& a, const std::string& b) {
@@ -39,7 +33,6 @@ std::vector<std::string> nearestNames(std::string_view typed, const std::vector<
     const std::string lowerTyped = lowerCase(typed);
     struct Candidate {
         std::size_t distance;
-        std::size_t order;
         std::string name;
     };
     std::vector<Candidate> candidates;
@@ -48,8 +41,7 @@ std::vector<std::string> nearestNames(std::string_view typed, const std::vector<
             std::any_of(candidates.begin(), candidates.end(),
                         [&name](const Candidate& candidate) { return candidate.name == name; });
         if (!seen) {
-            candidates.push_back(
-                {editDistance(lowerTyped, lowerCase(name)), candidates.size(), name});
+            candidates.push_back({editDistance(lowerTyped, lowerCase(name)), name});
         }
     }
     std::stable_sort(
