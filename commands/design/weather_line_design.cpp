@@ -71,19 +71,6 @@ void setVerticalLoads(WeatherSpan& span, const weather::LoadPerFoot& load, doubl
     span.rightVertical = verticalShare * tension * std::abs(std::sinh(right / c));
 }
 
-}  // namespace
-
-std::vector<std::int32_t> defaultStringingTemperatures() {
-    std::vector<std::int32_t> temperatures;
-    for (std::int32_t t = kFirstStringingTemperature; t <= kLastStringingTemperature;
-         t += kStringingStep) {
-        temperatures.push_back(t);
-    }
-    return temperatures;
-}
-
-namespace {
-
 Result<WeatherLine> designedLine(const weather::Conductor& conductor,
                                  std::span<const weather::WeatherCase> cases,
                                  const WeatherLineInput& input) {
@@ -174,6 +161,15 @@ Result<WeatherLine> designedLine(const weather::Conductor& conductor,
 }
 
 }  // namespace
+
+std::vector<std::int32_t> defaultStringingTemperatures() {
+    std::vector<std::int32_t> temperatures;
+    for (std::int32_t t = kFirstStringingTemperature; t <= kLastStringingTemperature;
+         t += kStringingStep) {
+        temperatures.push_back(t);
+    }
+    return temperatures;
+}
 
 Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,
                                       std::span<const weather::WeatherCase> cases,
