@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "commands/design/stringing_rows.h"
 #include "commands/design/weather_stringing.h"
 #include "weather/catenary.h"
 #include "weather/conductor_load.h"
@@ -17,9 +18,6 @@ namespace {
 
 using weather::ConductorState;
 
-constexpr std::int32_t kFirstStringingTemperature = 0;
-constexpr std::int32_t kLastStringingTemperature = 120;
-constexpr std::int32_t kStringingStep = 10;
 constexpr double kEverydayTemperature = 60.0;
 
 weather::SpanRun runOf(std::span<const WeatherSpan> spans) {
@@ -163,12 +161,8 @@ Result<WeatherLine> designedLine(const weather::Conductor& conductor,
 }  // namespace
 
 std::vector<std::int32_t> defaultStringingTemperatures() {
-    std::vector<std::int32_t> temperatures;
-    for (std::int32_t t = kFirstStringingTemperature; t <= kLastStringingTemperature;
-         t += kStringingStep) {
-        temperatures.push_back(t);
-    }
-    return temperatures;
+    return stringingTemperatures(kDefaultStringingLowest, kDefaultStringingHighest,
+                                 kDefaultStringingStep);
 }
 
 Result<WeatherLine> designWeatherLine(const weather::Conductor& conductor,

@@ -62,7 +62,8 @@ struct WeatherLine {
     std::vector<WeatherSpan> spans;            // left to right
 };
 
-// The stringing temperatures the sag-table rows are given at: 0 F to 120 F in steps of 10 F.
+// The stringing temperatures the sag-table rows are given at: the crew's season unless they give
+// another (commands/design/stringing_rows.h), 0 F to 120 F in steps of 10 F.
 [[nodiscard]] std::vector<std::int32_t> defaultStringingTemperatures();
 
 // Fails with the weather design's message (a conductor that cannot be designed, limits no
