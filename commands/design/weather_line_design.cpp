@@ -18,7 +18,6 @@ namespace {
 
 using weather::ConductorState;
 
-constexpr double kEverydayTemperature = 60.0;
 
 weather::SpanRun runOf(std::span<const WeatherSpan> spans) {
     weather::SpanRun run;
@@ -48,9 +47,9 @@ weather::WeatherCase creepCaseOf(std::span<const weather::WeatherCase> cases) {
     if (creep != cases.end()) {
         return *creep;
     }
+    // A case of its defaults is the conductor bare in still air at 60 F.
     weather::WeatherCase everyday;
-    everyday.name = "60 F";
-    everyday.temperatureF = kEverydayTemperature;
+    everyday.name = "everyday";
     everyday.isCreepCase = true;
     return everyday;
 }
