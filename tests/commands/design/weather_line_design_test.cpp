@@ -127,6 +127,23 @@ TEST(WeatherLineDesign, StringsEverySpanAtTheRulingSpansInitialTension) {
                      line->spans[2].stringingRows[3].cableTension);
 }
 
+TEST(WeatherLineDesign, WithoutACreepCaseTheEverydayTensionHoldsBareAt60F) {
+    // The limit on a loaded case alone, and no case where the creep is taken.
+    weather::WeatherCase ice = weatherCase("ice", 0, 0.5, 4, 0.3);
+    ice.limit = weather::TensionLimit{weather::ConductorState::initial, 50.0,
+                                      weather::TensionLimit::Unit::percentOfRated,
+                                      weather::TensionKind::support};
+    const std::vector<weather::WeatherCase> cases = {ice, weatherCase("hot", 167, 0, 0, 0)};
+    const Result<WeatherLine> line = designWeatherLine(drake(), cases, threeSpans());
+    ASSERT_TRUE(line) << line.error();
+    EXPECT_EQ(line->creepCase.temperatureF, 60.0);
+    EXPECT_EQ(line->creepCase.ice, 0.0);
+    const ResultRow& at60 = line->spans.front().stringingRows[6];
+    ASSERT_EQ(at60.cableTemperature, 60);
+    EXPECT_NEAR(at60.cableTension, line->design.table.everydayTension,
+                1e-6 * line->design.table.everydayTension);
+}
+
 TEST(WeatherLineDesign, LoadsTheSupportsWithHalfTheHeaviestCableAndHalfTheSpansWind) {
     const weather::Conductor conductor = drake();
     const std::vector<weather::WeatherCase> cases = {everyday(), weatherCase("ice", 0, 0.5, 4, 0),
