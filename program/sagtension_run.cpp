@@ -37,7 +37,7 @@ Result<double> feet(const std::string& option, const std::string& text, bool mus
         return Failure{option + " \"" + text + "\" is no span; a span is longer than 0 ft"};
     }
     if (std::fabs(*value) > kLongestSpan) {
-        return Failure{option + " \"" + text + "\" is longer than any span (52800 ft)"};
+        return Failure{option + " \"" + text + "\" lies beyond any span (52800 ft either way)"};
     }
     return *value;
 }
