@@ -195,6 +195,62 @@ class Snap(BrowserTest):
         page.keys(Keys.ESCAPE)
 
 
+class WeatherForm(BrowserTest):
+    def choices(self):
+        """The choices the page lists, or None while it lists none."""
+        return self.page.script(
+            "const panel = document.getElementById('choices');"
+            "return panel.hidden ? null : Array.from(panel.querySelectorAll('#choice-list button'),"
+            " (button) => button.textContent);")
+
+    def choose(self, choice):
+        """Clicks the listed choice and waits until it is taken."""
+        page = self.page
+        before = page.history()
+        button = [b for b in page.driver.find_elements("css selector", "#choice-list button")
+                  if b.text == choice]
+        self.assertEqual(len(button), 1, "one button %r" % choice)
+        button[0].click()
+        harness.wait_until(lambda: page.history() != before, message="%r to be taken" % choice)
+
+    def test_sagtension_from_the_searched_conductor_list_and_the_district(self):
+        page = self.page
+        page.command("Sagtension")
+        page.wait_prompt("Conductor catalogue file of your own")
+        self.assertIsNone(self.choices(), "a file name has no choices")
+        page.type_line("")
+
+        # The catalogue's code words, narrowed by the search box as one types.
+        page.wait_prompt("Conductor code word")
+        harness.wait_until(lambda: self.choices() and "Drake" in self.choices(),
+                           message="the code words listed")
+        self.assertIn("Partridge", self.choices())
+        search = page.driver.find_element("id", "choice-search")
+        search.send_keys("dra")
+        harness.wait_until(lambda: self.choices() == ["Drake"], message="the search to narrow the list")
+        self.choose("Drake")
+
+        page.wait_prompt("Loading district")
+        harness.wait_until(lambda: self.choices() == ["Light", "Medium", "Heavy"],
+                           message="the districts listed")
+        self.choose("Heavy")
+        page.wait_prompt("Line from its attachment Points")
+        self.choose("Points")
+        for _ in range(3):  # the scales and the number of conductors as offered
+            page.wait_prompt("")
+            page.type_line("")
+        self.assertIsNone(self.choices())
+        self.pick_line(POLES)
+        page.wait_prompt("Pick next poleline attachment point")
+        page.type_line("X")
+        page.wait_prompt("Command:", timeout=120)
+        history = page.history()
+        self.assertIn("Drake, heavy: ruling span", history)
+        self.assertIn("governed by", history)
+        self.assertIn("Sagtension drew 5 cables at the largest final sag.", history)
+        self.assertEqual(len(cables(self.workbench.scene())), 5)
+
+
 # The overlay's pixel at a drawing point, as [r, g, b, alpha].
 OVERLAY_PIXEL = """
 const overlay = document.getElementById('overlay');
