@@ -85,6 +85,7 @@ int runWorkbench(HostContext& host, Session& session, int port, Transcript::List
     {
         // The face publishes what the pages show before the server lets the first page in.
         WorkbenchFace face(host, channel, scene, std::move(alsoTo));
+        face.setSaveTarget(session.target().string());
         const std::string stem = session.target().stem().string();
         WorkbenchDownloads downloads{
             session.target().filename().string(), stem + ".svg",

@@ -42,6 +42,9 @@ std::optional<InputLine> WebLineSource::readLine(std::string_view prompt) {
                 face_.askNothing();
                 return typed(action->text);
             case ActionKind::cancel:
+                if (request.kind != RequestKind::command) {
+                    face_.cancelSent();
+                }
                 face_.askNothing();
                 return typed("", true);
             case ActionKind::point: {
