@@ -195,6 +195,90 @@ class Snap(BrowserTest):
         page.keys(Keys.ESCAPE)
 
 
+class SnapOnProfile(unittest.TestCase):
+    """The example survey's profile with its line designed: a click beside a pole's attachment
+    point, nearer a cable's vertex than the pole's point, takes the pole's point."""
+
+    def setUp(self):
+        self.folder = harness.fresh_folder("browser-snap-on-profile")
+        source = harness.source_dir()
+        subprocess.run([harness.program(), "profile", os.path.join(source, "examples", "survey.csv"),
+                        "--output", "profile.dxf"], cwd=self.folder, check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        # The example's Sag alone: from its command to the control span's two points.
+        with open(os.path.join(source, "examples", "survey-to-crew.scr")) as example:
+            lines = example.read().split("\n")
+        start = lines.index("Sag")
+        control = next(i for i, line in enumerate(lines) if line.startswith("; The control span"))
+        with open(os.path.join(self.folder, "sag.scr"), "w") as script:
+            script.write("\n".join(lines[start:control + 3]) + "\n")
+        subprocess.run([harness.program(), "profile.dxf", "--script", "sag.scr", "--output", "line.dxf"],
+                       cwd=self.folder, check=True, stdout=subprocess.DEVNULL, timeout=300)
+        self.workbench = harness.Workbench(self.folder, drawing="line.dxf", example=None)
+        self.driver = harness.chromium()
+        self.page = Page(self.driver, self.workbench.address)
+
+    def tearDown(self):
+        harness.quit_chromium(self.driver)
+        self.workbench.stop()
+
+    def test_a_click_nearer_a_cables_vertex_takes_the_poles_point(self):
+        page = self.page
+        pole = (2.8, 43.895)  # P3, as the profile mode lists it
+        vertex = min((point for _handle, points in cables(self.workbench.scene())
+                      for point in points[1:-1]),
+                     key=lambda p: max(abs(p[0] - pole[0]), abs(p[1] - pole[1])))
+        # The view at a zoom where that vertex lies 4 pixels (as the pick box measures) from the
+        # pole, the pole on a whole pixel; kept by the page over the reload.
+        width, height = page.script("const v = document.getElementById('view');"
+                                    "return [v.clientWidth, v.clientHeight];")
+        scale = 4 / max(abs(vertex[0] - pole[0]), abs(vertex[1] - pole[1]))
+        page.script("sessionStorage.setItem('fennimar-view', JSON.stringify(arguments[0]))",
+                    {"scale": scale, "left": pole[0] - (width // 2) / scale,
+                     "top": pole[1] + (height // 2) / scale})
+        self.driver.refresh()
+        page.wait_prompt("Command:")
+        page.command("Sag")
+        page.wait_dialog()
+        page.keys(Keys.ENTER)
+        page.wait_dialog(open_=False)
+        page.wait_prompt("Pick leftmost poleline attachment point")
+
+        # Three quarters of the way to the vertex: 1 pixel from it, 3 from the pole.
+        px, py = page.screen_of(*pole)
+        vx, vy = page.screen_of(*vertex)
+        self.assertAlmostEqual(max(abs(vx - px), abs(vy - py)), 4, places=6)
+        dx, dy = 0.75 * (vx - px), 0.75 * (vy - py)
+        canvas = self.driver.find_element("id", "view")
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, round(px + dx - canvas.size["width"] / 2),
+            round(py + dy - canvas.size["height"] / 2)).perform()
+        harness.wait_until(lambda: "snap: point" in page.driver.find_element("id", "cursor-position").text,
+                           message="the readout to say the snap takes a point")
+        page.click_point(*pole, dx, dy)
+        # The pole's point, echoed as the figure a user types.
+        harness.wait_until(lambda: "Pick leftmost poleline attachment point: 2.8,43.895"
+                           in page.history().split("\n"), message="the pole's point as the answer")
+
+        # The point taken is marked until the command ends. Esc with no box focused reaches the
+        # command; the pole list ends there and Sag goes on, as the module does, and the page says
+        # once that a second Esc cancels.
+        page.wait_prompt("Pick next poleline attachment point")
+        harness.wait_until(lambda: page.script("return document.getElementById('view').picked()") == [list(pole)],
+                           message="the point taken marked")
+        page.script("document.activeElement.blur()")
+        page.keys(Keys.ESCAPE)
+        page.wait_prompt("Pick leftmost control span attachment point")
+        note = "The command goes on; press Esc again to cancel it."
+        page.wait_history(note)
+        page.script("document.activeElement.blur()")
+        page.keys(Keys.ESCAPE)
+        page.wait_prompt("Command:")
+        self.assertEqual(page.history().count(note), 1)
+        self.assertEqual(page.script("return document.getElementById('view').picked()"), [])
+
+
 class Dialog(BrowserTest):
     def test_a_non_number_help_and_esc(self):
         page = self.page

@@ -44,6 +44,7 @@ export class DrawingView {
     canvas.toScreen = (x, y) => this.transform.toScreen(x, y);
     canvas.lastDrawMs = () => this.lastDrawMs;
     canvas.drawnVersion = () => this.drawnVersion;
+    canvas.picked = () => this.picked;
     this.restoreView();
     this.listen();
     new ResizeObserver(() => this.resize()).observe(canvas);
