@@ -77,7 +77,8 @@ std::filesystem::path recoveryPath(const std::filesystem::path& target) {
            (target.stem().string() + "-recovered" + target.extension().string());
 }
 
-int runWorkbench(HostContext& host, Session& session, int port, Transcript::Listener alsoTo) {
+int runWorkbench(HostContext& host, Session& session, int port, Transcript::Listener alsoTo,
+                 const std::filesystem::path& edited) {
     WorkbenchChannel channel;
     SceneStore scene;
     const StopOnSignal stop(channel);
@@ -85,7 +86,7 @@ int runWorkbench(HostContext& host, Session& session, int port, Transcript::List
     {
         // The face publishes what the pages show before the server lets the first page in.
         WorkbenchFace face(host, channel, scene, std::move(alsoTo));
-        face.setSaveTarget(session.target().string());
+        face.setFiles(edited.string(), session.target().string());
         const std::string stem = session.target().stem().string();
         WorkbenchDownloads downloads{
             session.target().filename().string(), stem + ".svg",

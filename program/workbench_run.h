@@ -14,9 +14,10 @@ class HostContext;
 class Session;
 
 // The program's exit status (program_options.h). `alsoTo` gets the transcript too, as it is
-// written while the workbench runs.
+// written while the workbench runs. `edited` is the drawing file opened (the page names it and
+// the session's target, which SAVE writes).
 [[nodiscard]] int runWorkbench(HostContext& host, Session& session, int port,
-                               Transcript::Listener alsoTo);
+                               Transcript::Listener alsoTo, const std::filesystem::path& edited);
 
 // Where the unsaved drawing goes when the workbench is stopped: beside the target, "NAME.dxf"
 // giving "NAME-recovered.dxf".

@@ -119,8 +119,9 @@ void WorkbenchFace::setScales(double x, double y) {
     publish();
 }
 
-void WorkbenchFace::setSaveTarget(std::string fileName) {
-    saveTarget_ = std::move(fileName);
+void WorkbenchFace::setFiles(std::string edited, std::string savesTo) {
+    edited_ = std::move(edited);
+    saveTarget_ = std::move(savesTo);
     publish();
 }
 
@@ -157,7 +158,7 @@ void WorkbenchFace::publish() {
         picked.push_back(json::array({taken[i].x, taken[i].y}));
     }
     const json state = {
-        {"drawing", host_.drawingFileName()},
+        {"drawing", edited_.empty() ? host_.drawingFileName() : edited_},
         {"prompt", prompt_},
         {"request", std::move(request)},
         {"dialog", dialog_ ? *dialog_ : json(nullptr)},

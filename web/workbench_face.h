@@ -7,7 +7,8 @@
 // and takes their actions from it.
 //
 // The face's state, as each page's stream gets it (the members besides "driving"):
-//   "drawing"   the drawing's file name
+//   "drawing"   the drawing's file name: the file opened, once the program has said it, else the
+//               host's drawing name
 //   "prompt"    the prompt asked now, without its line break; "" while a command works
 //   "request"   {"kind": "command" | "point" | "entity" | "text" | "none", "base": [x, y],
 //                "keywords": ["eXit"]}: what a click or a typed line answers now
@@ -68,7 +69,8 @@ class WorkbenchFace {
     void showDialog(std::optional<nlohmann::json> dialog);
     void setHighlight(std::optional<std::uint64_t> handle);
     void setScales(double x, double y);
-    void setSaveTarget(std::string fileName);
+    // The drawing file opened and the file SAVE writes, for the page to name.
+    void setFiles(std::string edited, std::string savesTo);
     // Esc was sent at a command's prompt; the next prompt, if the command goes on past it, says
     // once in the command line that a second Esc cancels.
     void cancelSent();
@@ -96,6 +98,7 @@ class WorkbenchFace {
     std::optional<nlohmann::json> popup_;
     std::optional<std::uint64_t> highlight_;
     std::optional<std::pair<double, double>> scales_;
+    std::string edited_;
     std::string saveTarget_;
     bool cancelSent_ = false;
     bool cancelNoteSaid_ = false;  // in the running command

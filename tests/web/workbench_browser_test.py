@@ -11,6 +11,8 @@ import sys
 import unittest
 
 import ezdxf
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -250,7 +252,6 @@ class SnapOnProfile(unittest.TestCase):
         self.assertAlmostEqual(max(abs(vx - px), abs(vy - py)), 4, places=6)
         dx, dy = 0.75 * (vx - px), 0.75 * (vy - py)
         canvas = self.driver.find_element("id", "view")
-        from selenium.webdriver.common.action_chains import ActionChains
         ActionChains(self.driver).move_to_element_with_offset(
             canvas, round(px + dx - canvas.size["width"] / 2),
             round(py + dy - canvas.size["height"] / 2)).perform()
@@ -279,6 +280,29 @@ class SnapOnProfile(unittest.TestCase):
         self.assertEqual(page.script("return document.getElementById('view').picked()"), [])
 
 
+    def test_spandata_shows_the_values_as_typed_whole_and_a_click_selects_a_box(self):
+        page = self.page
+        page.command("SpanData")
+        page.wait_request("entity")
+        _, point = cable_from(self.workbench.scene(), (0.0, 44.495))
+        page.click_point(*point)
+        page.wait_dialog()
+        # The example's coefficient as its script typed it, not 1.03e-05, and shown whole.
+        box = page.box("coeffExpansion")
+        self.assertEqual(box.get_attribute("value"), "0.0000103")
+        for member in ("weightPerFoot", "coeffExpansion", "cableTension", "xScaleFeetperInch"):
+            with self.subTest(member):
+                shown = page.script("const b = arguments[0]; return [b.scrollWidth, b.clientWidth];",
+                                    page.box(member))
+                self.assertLessEqual(shown[0], shown[1])
+        box.click()
+        self.assertEqual(page.script("const b = arguments[0]; return [b.selectionStart, b.selectionEnd];", box),
+                         [0, len("0.0000103")])
+        page.keys(Keys.ESCAPE)
+        page.wait_dialog(open_=False)
+        page.wait_prompt("Command:")
+
+
 class Dialog(BrowserTest):
     def test_a_non_number_help_and_esc(self):
         page = self.page
@@ -288,7 +312,8 @@ class Dialog(BrowserTest):
         page.type_into("cableTension", "abc")
         page.keys(Keys.ENTER)
         title, text = page.wait_popup()
-        self.assertIn("number", text)
+        # The refusal names the box it refused.
+        self.assertEqual(text, "Maximum Tension: Please enter a number.")
         page.keys(Keys.ENTER)
         harness.wait_until(lambda: page.popup() is None, message="the message to close")
         harness.wait_until(lambda: page.focused_member() == "cableTension", message="the focus back in the box")
@@ -332,6 +357,117 @@ class Help(BrowserTest):
                 harness.wait_until(lambda: page.history().count(echo + "\n" + first) > before,
                                    message="the help asked by " + how)
         self.assertNotIn("Unknown command", page.history())
+
+
+class AroundTheCommandLine(BrowserTest):
+    """The page around the command line: where typing goes, its keys and buttons, the toolbar,
+    QUIT's question, the view over a reload."""
+
+    def setUp(self):
+        self.folder = harness.fresh_folder(self.folder_name + "-page-" + self._testMethodName)
+        self.workbench = harness.Workbench(self.folder, extra=("--output", "saved.dxf"))
+        self.driver = harness.chromium()
+        self.page = Page(self.driver, self.workbench.address)
+
+    def canvas(self):
+        return self.driver.find_element("id", "view")
+
+    def back_at_command(self):
+        if not self.page.prompt().startswith("Command:"):
+            self.page.keys(Keys.ESCAPE)
+        self.page.wait_prompt("Command:")
+
+    def test_typing_reaches_the_command_line_after_any_mouse_action(self):
+        page = self.page
+        actions = [
+            ("the Extents button", lambda: self.driver.find_element("id", "zoom-extents").click()),
+            ("a pan", lambda: ActionChains(self.driver).click_and_hold(self.canvas())
+             .move_by_offset(60, 30).release().perform()),
+            ("a click on the drawing", lambda: self.canvas().click()),
+            ("the snap box", lambda: self.driver.find_element("id", "snap-toggle").click()),
+            ("the SVG download", lambda: self.driver.find_element("id", "download-svg").click()),
+            ("the history", lambda: self.driver.find_element("id", "history").click()),
+        ]
+        for name, act in actions:
+            with self.subTest(name):
+                page.wait_prompt("Command:")
+                before = page.history().count("Command: help")
+                act()
+                page.pause(0.2)
+                page.keys("help" + Keys.ENTER)
+                harness.wait_until(lambda: page.history().count("Command: help") > before,
+                                   message="the typing after " + name)
+
+        # With nothing typed at "Command:", Ctrl+Z, Ctrl+Y and Delete send UNDO, REDO and ERASE,
+        # focused or not.
+        keys = [("Ctrl+Z", (Keys.CONTROL, "z"), "UNDO"), ("Ctrl+Y", (Keys.CONTROL, "y"), "REDO"),
+                ("Delete", (Keys.DELETE,), "ERASE")]
+        for focused in (True, False):
+            for name, pressed, line in keys:
+                with self.subTest(name, focused=focused):
+                    self.back_at_command()
+                    before = page.history().count("Command: " + line)
+                    if not focused:
+                        page.script("document.activeElement.blur()")
+                    chain = ActionChains(self.driver)
+                    if pressed[0] == Keys.CONTROL:
+                        chain.key_down(Keys.CONTROL).send_keys(pressed[1]).key_up(Keys.CONTROL)
+                    else:
+                        chain.send_keys(*pressed)
+                    chain.perform()
+                    harness.wait_until(lambda: page.history().count("Command: " + line) > before,
+                                       message=line + " sent by " + name)
+        self.back_at_command()
+        # Typed text is the command line's own: Delete there deletes, and sends nothing.
+        before = page.history()
+        page.keys("Sag", Keys.ARROW_LEFT, Keys.DELETE)
+        page.pause(0.3)
+        self.assertEqual(self.driver.find_element("id", "command-input").get_attribute("value"), "Sa")
+        self.assertEqual(page.history(), before)
+
+    def test_the_toolbar_quits_question_and_the_end_page(self):
+        page = self.page
+        self.assertEqual(self.driver.find_element("id", "drawing-name").text, "demo.dxf")
+        self.assertEqual(self.driver.find_element("id", "saves-to").text, "saved.dxf")
+        for name in ("Clearance", "Stringchart", "UNDO", "REDO"):
+            self.assertTrue(self.driver.find_element("css selector", "[data-line='%s']" % name).is_enabled())
+
+        # A change, for QUIT to ask about: one span designed.
+        self.open_dialog_and_accept()
+        self.pick_line(POLES[:2])
+        page.type_line("X")
+        self.pick_line(POLES[:2])
+        page.wait_prompt("Command:", timeout=120)
+
+        page.command("QUIT")
+        page.wait_prompt("Save changes to")
+        offered = lambda: [b.text for b in self.driver.find_elements("css selector", "#keywords button")]
+        harness.wait_until(lambda: offered() == ["Yes", "No", "Cancel"], message="QUIT's answers as buttons")
+        self.driver.find_element("css selector", "#keywords [data-keyword='Cancel']").click()
+        page.wait_prompt("Command:")
+        self.assertEqual(offered(), [])
+        page.command("QUIT")
+        page.wait_prompt("Save changes to")
+        harness.wait_until(lambda: offered() == ["Yes", "No", "Cancel"], message="QUIT's answers again")
+        self.driver.find_element("css selector", "#keywords [data-keyword='No']").click()
+        ended = self.driver.find_element("id", "ended")
+        harness.wait_until(ended.is_displayed, message="the end page")
+        self.assertEqual(ended.text, "The workbench has ended. Start it again with fennimar serve.")
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "saved.dxf")))
+
+    def test_a_reload_keeps_the_view(self):
+        page = self.page
+        ActionChains(self.driver).click_and_hold(self.canvas()).move_by_offset(80, -40).release().perform()
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(self.canvas()), 0, -300).perform()
+        page.pause(0.3)
+        shown = page.screen_of(2.3, 3.25), page.screen_of(9.1, 3.0)
+        self.driver.refresh()
+        page.wait_prompt("Command:")
+        page.pause(0.3)
+        after = page.screen_of(2.3, 3.25), page.screen_of(9.1, 3.0)
+        for before, now in zip(shown, after):
+            self.assertAlmostEqual(before[0], now[0], places=6)
+            self.assertAlmostEqual(before[1], now[1], places=6)
 
 
 class Reconnect(BrowserTest):

@@ -47,7 +47,7 @@ export class CommandLine {
   // focus. A character is typed into it by the browser, which sends it where the focus now is.
   takeKey(event) {
     this.focus();
-    if (event.key.length !== 1) this.key(event);
+    if (event.key.length !== 1 || this.shortcut(event)) this.key(event);
   }
 
   focus() {

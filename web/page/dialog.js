@@ -6,12 +6,15 @@
 // every action carries the boxes' texts and the focus, and the form shows what comes back. A box
 // the framework has made read-only looks so, and typing into it goes to the framework at once,
 // which refuses it with its message. A click into a box selects its text, so that typing
-// replaces it. The layout is widened, all of it alike, where a box is too narrow for its value.
+// replaces it. The layout is widened, all of it alike, where a box is too narrow for its value
+// (or for a coefficient typed in full).
 // Messages and help topics show over it until OK (or Enter, or Esc).
 const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
 
 const MOST_WIDENING = 3;  // the layout is widened at most so many times
 const BOX_PADDING = 8;    // pixels of a box that its text does not take: its padding and border
+// Every box has room for at least this, as a coefficient is typed in full.
+const LEAST_ROOM = '0.00000000';
 
 // How much wider than its template the layout must be for every box to show its value whole.
 function widening(dialog, units) {
@@ -20,7 +23,9 @@ function widening(dialog, units) {
   let factor = 1;
   dialog.controls.forEach((control, index) => {
     if (control.kind !== 'edit' || !(control.w > 0)) return;
-    const needed = context.measureText(dialog.texts[index] || '').width + BOX_PADDING;
+    const widest = Math.max(context.measureText(dialog.texts[index] || '').width,
+      context.measureText(LEAST_ROOM).width);
+    const needed = widest + BOX_PADDING;
     factor = Math.max(factor, needed / (control.w * units.x));
   });
   return Math.min(factor, MOST_WIDENING);

@@ -68,7 +68,7 @@ export class SceneModel {
         this.texts.push({ colour, text, x, y, h, l, r, box });
         this.bounds = grow(grow(this.bounds, box.minX, box.minY), box.maxX, box.maxY);
       }
-      for (let i = 0; i < entity.s.length; i += 2) this.bounds = grow(this.bounds, entity.s[i], entity.s[i + 1]);
+      for (const [, x, y] of entity.s) this.bounds = grow(this.bounds, x, y);
     }
   }
 
