@@ -110,8 +110,13 @@ void WebDialogPresenter::showDeferredMessages(const DialogSession& session) {
     const std::string box =
         focus && session.control(*focus).isEdit() ? session.label(*focus) : std::string();
     for (const std::string& text : messages) {
-        const bool named = box.empty() || text.find(box) != std::string::npos;
-        face_.showPopup("message", "Fennimar", named ? text : box + ": " + text);
+        if (box.empty() || text.find(box) != std::string::npos) {
+            face_.showPopup("message", "Fennimar", text);
+            continue;
+        }
+        std::string named = box;
+        named.append(": ").append(text);
+        face_.showPopup("message", "Fennimar", named);
     }
 }
 
