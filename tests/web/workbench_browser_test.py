@@ -145,8 +145,6 @@ class DesignByClicking(BrowserTest):
 
         page.driver.find_element("id", "zoom-extents").click()
         page.pause(0.5)
-        if os.environ.get("FENNIMAR_UPDATE_SCREENSHOT"):
-            self.driver.save_screenshot(os.path.join(harness.source_dir(), "docs", "workbench.png"))
         self.driver.save_screenshot(os.path.join(self.folder, "workbench.png"))
 
         page.command("SAVE")
@@ -198,25 +196,20 @@ class Snap(BrowserTest):
 
 
 class SnapOnProfile(unittest.TestCase):
-    """The example survey's profile with its line designed: a click beside a pole's attachment
-    point, nearer a cable's vertex than the pole's point, takes the pole's point."""
+    """The example survey's profile with its line designed, checked for clearance and charted:
+    a click beside a pole's attachment point, nearer a cable's vertex than the pole's point, takes
+    the pole's point."""
 
     def setUp(self):
-        self.folder = harness.fresh_folder("browser-snap-on-profile")
-        source = harness.source_dir()
-        subprocess.run([harness.program(), "profile", os.path.join(source, "examples", "survey.csv"),
+        self.folder = harness.fresh_folder("browser-snap-on-profile-" + self._testMethodName)
+        examples = os.path.join(harness.source_dir(), "examples")
+        subprocess.run([harness.program(), "profile", os.path.join(examples, "survey.csv"),
                         "--output", "profile.dxf"], cwd=self.folder, check=True,
                        stdout=subprocess.DEVNULL, timeout=120)
-        # The example's Sag alone: from its command to the control span's two points.
-        with open(os.path.join(source, "examples", "survey-to-crew.scr")) as example:
-            lines = example.read().split("\n")
-        start = lines.index("Sag")
-        control = next(i for i, line in enumerate(lines) if line.startswith("; The control span"))
-        with open(os.path.join(self.folder, "sag.scr"), "w") as script:
-            script.write("\n".join(lines[start:control + 3]) + "\n")
-        subprocess.run([harness.program(), "profile.dxf", "--script", "sag.scr", "--output", "line.dxf"],
-                       cwd=self.folder, check=True, stdout=subprocess.DEVNULL, timeout=300)
-        self.workbench = harness.Workbench(self.folder, drawing="line.dxf", example=None)
+        subprocess.run([harness.program(), "profile.dxf", "--script", os.path.join(examples, "survey-to-crew.scr"),
+                        "--output", "line.dxf"], cwd=self.folder, check=True, stdout=subprocess.DEVNULL,
+                       timeout=300)
+        self.workbench = harness.Workbench(self.folder, drawing="line.dxf", example=None, by_name=True)
         self.driver = harness.chromium()
         self.page = Page(self.driver, self.workbench.address)
 
@@ -279,6 +272,21 @@ class SnapOnProfile(unittest.TestCase):
         self.assertEqual(page.history().count(note), 1)
         self.assertEqual(page.script("return document.getElementById('view').picked()"), [])
 
+
+    def test_the_page_shows_the_whole_example(self):
+        page = self.page
+        self.driver.find_element("id", "zoom-extents").click()
+        scene = self.workbench.scene()
+        harness.wait_until(lambda: page.script("return document.getElementById('view').drawnVersion()")
+                           == scene["version"], message="the scene drawn")
+        # The profile, the line, the clearance marks and the chart, each drawn.
+        layers = {entity.dxf.layer for entity in ezdxf.readfile(self.workbench.drawing).modelspace()}
+        self.assertLessEqual({"GROUND", "POLES", "CLEARANCE", "STRINGCHART"}, layers)
+        page.pause(0.5)
+        # The README's picture of the workbench, made again on request.
+        if os.environ.get("FENNIMAR_UPDATE_SCREENSHOT"):
+            self.driver.save_screenshot(os.path.join(harness.source_dir(), "docs", "workbench.png"))
+        self.driver.save_screenshot(os.path.join(self.folder, "workbench.png"))
 
     def test_spandata_shows_the_values_as_typed_whole_and_a_click_selects_a_box(self):
         page = self.page
