@@ -180,6 +180,7 @@ int CommandInput::entSel(std::string_view prompt, const DrawingDatabase& drawing
                 }
                 entity = hit;
                 pickedPoint = input.point;
+                pointsOfCommand_.push_back(input.point);
                 return {RTNORM, {}};
             }
             case PointInputKind::keyword:

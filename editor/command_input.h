@@ -77,7 +77,7 @@ class CommandInput {
     [[nodiscard]] const AcGePoint3d& lastPoint() const { return lastPoint_; }
     void setLastPoint(const AcGePoint3d& point) { lastPoint_ = point; }
     // The points the running command has taken, in order: every point request answered with a
-    // point since the command line last asked for a command.
+    // point, and every selection's picked point, since the command line last asked for a command.
     [[nodiscard]] const std::vector<AcGePoint3d>& pointsOfCommand() const {
         return pointsOfCommand_;
     }
