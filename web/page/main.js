@@ -78,12 +78,14 @@ for (const button of document.querySelectorAll('[data-line]')) {
 byId('zoom-extents').addEventListener('click', () => view.zoomExtents());
 
 // Typing always reaches the command line: after a click anywhere outside a box (the drawing, a
-// button, a download), the focus goes back to it.
+// button, a download), the focus goes back to it; text selected with the mouse (in the history,
+// to copy it) stays selected, and the next key pressed brings the focus back.
 const takesTyping = (element) => element instanceof HTMLInputElement && element.type !== 'checkbox' ||
   element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement;
 const noBoxOpen = () => state && !state.dialog && !state.popup;
 document.addEventListener('click', (event) => {
-  if (noBoxOpen() && !takesTyping(event.target)) commandLine.focus();
+  const selecting = !document.getSelection().isCollapsed;
+  if (noBoxOpen() && !takesTyping(event.target) && !selecting) commandLine.focus();
 });
 byId('view').addEventListener('pointerup', () => {
   if (noBoxOpen()) commandLine.focus();
