@@ -9,6 +9,7 @@ set(FENNIMAR_FOLDER_RULES
     "transcript: host/acutprintf.h"
     "resources: host/afxdefs.h"
     "engine: host/acdb_ids.h host/acge.h host/acutprintf.h"
+    "weather: result"
     "parameters: engine"
     "drawing: host"
     "dxf: drawing result"
@@ -18,8 +19,9 @@ set(FENNIMAR_FOLDER_RULES
     "records: host engine parameters"
     "output: host engine records"
     "commands/design: host/acge.h engine parameters"
-    "commands: host resources engine parameters records output commands/design"
+    "commands: host resources engine parameters records output commands/design weather"
     "svg: result drawing"
     "terminal: host editor framework runtime"
     "web: host result drawing editor framework runtime svg"
-    "program: host result drawing dxf editor framework runtime svg terminal web")
+    "program: host result drawing dxf editor framework runtime svg terminal web weather
+             commands/design/station_text.h")

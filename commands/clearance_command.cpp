@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "commands/design/clearance_report.h"
 #include "commands/design/ground_clearance.h"
 #include "commands/design/parameter_rules.h"
 #include "commands/design/span_operations.h"
 #include "commands/ground_selection.h"
 #include "commands/stored_line.h"
 #include "host/aced.h"
+#include "output/drawn_marks.h"
 #include "output/entity_look.h"
 #include "output/plain_polyline.h"
 #include "output/text_label.h"
+#include "output/text_room.h"
+#include "records/drawn_marks_record.h"
 
 namespace fennimar {
 
@@ -26,62 +30,101 @@ constexpr const char* kLayer = "CLEARANCE";
 constexpr Adesk::UInt16 kClearColour = 6;  // magenta, beside the green ground
 constexpr Adesk::UInt16 kBelowColour = 1;  // red
 constexpr double kLabelOffset = 0.05;      // of the clearance from its line, drawing units
-constexpr double kMarkerSize = 0.15;       // half the diagonal of the diamond below a minimum
+constexpr double kMarkerSize = 0.15;  // half the diagonal of the diamond at the least clearance
 constexpr double kMarkerWidth = 0.03;
-constexpr std::size_t kTextBufferSize = 512;
+// Where along its line a label is tried, from the cable (0) to the ground (1), and how far
+// along the span it may move when none of those is free.
+constexpr std::array<double, 5> kAlongTheLine = {0.5, 0.35, 0.65, 0.2, 0.8};
+constexpr double kAlongTheSpanStep = 0.1;
+constexpr int kMostStepsAlongTheSpan = 40;
 
 // What one span of the line gives: its clearance, or why there is none.
 struct SpanCheck {
     std::optional<SpanClearance> clearance;
-    std::string reason;  // when there is no clearance
+    std::string reason;    // when there is no clearance
+    bool notOver = false;  // the ground line does not reach over it
 };
 
-std::string formatted(const char* format, double value) {
-    std::array<char, kTextBufferSize> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), format, value);
-    return buffer.data();
-}
-
-std::string feet(double value) {
-    return formatted("%.2f ft", value);
-}
-
-SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground) {
+SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground, int number) {
     if (const std::optional<ParameterProblem> problem = findParameterProblem(parametersOf(span))) {
-        return {std::nullopt, "its stored values cannot be solved (" +
-                                  std::string(problem->parameter.recordKey) + " " + problem->rule +
-                                  ")"};
+        return {std::nullopt,
+                "Span " + std::to_string(number) + ": its stored values cannot be solved (" +
+                    std::string(problem->parameter.recordKey) + " " + problem->rule + ").",
+                false};
     }
     solveAsDrawn(span);
     if (span.getTensionSearchResult() == TensionSearchResult::unattainable) {
-        return {std::nullopt, "its cable cannot be strung at the maximum temperature"};
+        return {std::nullopt,
+                "Span " + std::to_string(number) +
+                    ": its cable cannot be strung at the maximum temperature.",
+                false};
     }
     std::optional<SpanClearance> clearance = groundClearance(span, ground);
     if (!clearance) {
         return {std::nullopt,
-                "the ground line does not reach over it (stations " +
-                    formatted("%.2f", span.catenaryStartXY.x * span.xScaleFeetperInch) + " to " +
-                    formatted("%.2f", span.catenaryEndXY.x * span.xScaleFeetperInch) + ")"};
+                notOverLine(number, span.catenaryStartXY.x * span.xScaleFeetperInch,
+                            span.catenaryEndXY.x * span.xScaleFeetperInch),
+                true};
     }
-    return {clearance, {}};
+    return {std::move(clearance), {}, false};
 }
 
-// The line from the cable to the ground, the clearance beside it and, below the minimum, a
-// diamond around the cable's point; false when the host refused one of them.
-bool drawClearance(const SpanClearance& clearance, bool below) {
+// The places a span's label may take: beside its line, at points along it, right of it and then
+// left of it; then beside the line moved along the span, step by step, either way.
+std::vector<PlacedText> labelPlaces(const std::string& text, const SpanClearance& clearance,
+                                    double spanLeft, double spanRight) {
+    std::vector<PlacedText> places;
+    const double x = clearance.cablePoint.x;
+    const auto yAt = [&clearance](double along) {
+        return clearance.cablePoint.y + along * (clearance.groundPoint.y - clearance.cablePoint.y);
+    };
+    for (const AcDb::TextHorzMode side : {AcDb::kTextLeft, AcDb::kTextRight}) {
+        const double beside = side == AcDb::kTextLeft ? x + kLabelOffset : x - kLabelOffset;
+        std::ranges::transform(kAlongTheLine, std::back_inserter(places), [&](double along) {
+            return PlacedText{text, {beside, yAt(along)}, side, AcDb::kTextVertMid, 0.0};
+        });
+    }
+    for (int step = 1; step <= kMostStepsAlongTheSpan; ++step) {
+        for (const double direction : {1.0, -1.0}) {
+            const double moved = x + direction * step * kAlongTheSpanStep;
+            if (moved > spanLeft && moved < spanRight) {
+                places.push_back({text,
+                                  {moved + kLabelOffset, yAt(kAlongTheLine.front())},
+                                  AcDb::kTextLeft,
+                                  AcDb::kTextVertMid,
+                                  0.0});
+            }
+        }
+    }
+    return places;
+}
+
+// The line from the cable to the ground, the clearance beside it in a free place and, below the
+// minimum, a diamond around the cable's point; appended to `drawn`; false when the host refused
+// one of them.
+bool drawClearance(const SpanClearance& clearance, double minimum, const CatenarySpan& span,
+                   TextRoom& room, std::vector<AcDbObjectId>& drawn) {
+    const bool below = verdictOf(clearance, minimum) != ClearanceVerdict::clear;
     const EntityLook look{kLayer,
                           below ? std::optional<Adesk::UInt16>(kBelowColour) : std::nullopt};
     const std::array<AcGePoint2d, 2> line = {clearance.cablePoint, clearance.groundPoint};
-    const AcGePoint2d middle(clearance.cablePoint.x,
-                             (clearance.cablePoint.y + clearance.groundPoint.y) / 2.0);
-    const std::string text =
-        below ? feet(clearance.clearance) + " BELOW MINIMUM" : feet(clearance.clearance);
-    if (!drawPolyline(line, false, below ? kMarkerWidth : 0.0, look) ||
-        !placeTextLabel(text, {middle.x + kLabelOffset, middle.y},
-                        {middle.x + kLabelOffset, middle.y}, AcDb::kTextLeft, AcDb::kTextVertMid,
-                        0.0, look)) {
+    const std::optional<AcDbObjectId> lineId =
+        drawPolyline(line, false, below ? kMarkerWidth : 0.0, look);
+    if (!lineId) {
         return false;
     }
+    drawn.push_back(*lineId);
+    const std::vector<PlacedText> places =
+        labelPlaces(clearanceLabel(clearance, minimum), clearance,
+                    std::min(span.catenaryStartXY.x, span.catenaryEndXY.x),
+                    std::max(span.catenaryStartXY.x, span.catenaryEndXY.x));
+    // With no free place the label stays beside its line.
+    const PlacedText label = room.takeFirstFree(places).value_or(places.front());
+    const std::optional<AcDbObjectId> labelId = placeTextEntity(label, look);
+    if (!labelId) {
+        return false;
+    }
+    drawn.push_back(*labelId);
     if (!below) {
         return true;
     }
@@ -90,7 +133,12 @@ bool drawClearance(const SpanClearance& clearance, bool below) {
                                                 AcGePoint2d(centre.x + kMarkerSize, centre.y),
                                                 AcGePoint2d(centre.x, centre.y - kMarkerSize),
                                                 AcGePoint2d(centre.x - kMarkerSize, centre.y)};
-    return drawPolyline(diamond, true, kMarkerWidth, look).has_value();
+    const std::optional<AcDbObjectId> diamondId = drawPolyline(diamond, true, kMarkerWidth, look);
+    if (!diamondId) {
+        return false;
+    }
+    drawn.push_back(*diamondId);
+    return true;
 }
 
 }  // namespace
@@ -108,7 +156,7 @@ void clearanceCommand() {
     }
     double minimum = kDefaultMinimumClearance;
     acedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
-    const std::string prompt = "\nMinimum clearance (ft) <" + formatted("%.2f", minimum) + ">:";
+    const std::string prompt = "\nMinimum clearance (ft) <" + typedNumberText(minimum) + ">:";
     if (const int status = acedGetReal(prompt.c_str(), &minimum);
         status != RTNORM && status != RTNONE) {
         acutPrintf("%s", "\nClearance cancelled; nothing was drawn.");
@@ -117,44 +165,59 @@ void clearanceCommand() {
 
     std::vector<SpanCheck> checks;
     checks.reserve(line.spans.size());
-    std::ranges::transform(
-        line.spans, std::back_inserter(checks),
-        [&ground](const CatenarySpan& span) { return checkSpan(span, *ground); });
+    std::ranges::transform(line.spans, std::back_inserter(checks),
+                           [&ground, number = 0](const CatenarySpan& span) mutable {
+                               return checkSpan(span, *ground, ++number);
+                           });
     if (makeLayer(kLayer, kClearColour) != Acad::eOk) {
         acutPrintf("%s",
                    "\nClearance ended: the host refused to add the layer CLEARANCE; "
                    "nothing was drawn.");
         return;
     }
-    int below = 0;
-    int unchecked = 0;
-    int number = 0;
-    for (const SpanCheck& check : checks) {
-        ++number;
+    // The marks of the last run on this line go; their texts leave room for the new ones.
+    const AcDbObjectId control = line.control.cableObjectId;
+    const std::optional<std::vector<AcDbObjectId>> last =
+        lastMarks(control, kClearanceMarksEntryName, kLayer);
+    std::optional<TextRoom> free =
+        last ? TextRoom::ofWorkingDrawing(*last) : std::optional<TextRoom>();
+    if (!free || !eraseMarks(*last)) {
+        acutPrintf("%s",
+                   "\nClearance ended: the host refused to read the drawing's texts or to take "
+                   "away the marks of the last run on this line; nothing was drawn.");
+        return;
+    }
+    TextRoom& room = *free;
+    std::vector<AcDbObjectId> drawn;
+    ClearanceCounts counts;
+    for (std::size_t k = 0; k < checks.size(); ++k) {
+        const SpanCheck& check = checks[k];
         if (!check.clearance) {
-            ++unchecked;
-            acutPrintf("\nSpan %d: %s.", number, check.reason.c_str());
+            counts.notOver += check.notOver ? 1 : 0;
+            counts.unsolved += check.notOver ? 0 : 1;
+            acutPrintf("\n%s", check.reason.c_str());
             continue;
         }
-        const bool isBelow = check.clearance->clearance < minimum;
-        below += isBelow ? 1 : 0;
-        const std::string verdict = isBelow ? "below " + feet(minimum) : "clear";
-        acutPrintf("\nSpan %d: %s at station %.2f, %s.", number,
-                   feet(check.clearance->clearance).c_str(), check.clearance->station,
-                   verdict.c_str());
-        if (!drawClearance(*check.clearance, isBelow)) {
+        ++counts.checked;
+        counts.below += verdictOf(*check.clearance, minimum) == ClearanceVerdict::clear ? 0 : 1;
+        acutPrintf("\n%s",
+                   clearanceLine(static_cast<int>(k) + 1, *check.clearance, minimum).c_str());
+        if (!drawClearance(*check.clearance, minimum, line.spans[k], room, drawn)) {
+            // What was drawn is kept so that the next run takes it away; the host that refused a
+            // mark may refuse this too, which the message below covers.
+            (void)keepMarks(control, kClearanceMarksEntryName, drawn);
             acutPrintf(
                 "\nClearance stopped: the host refused to add a mark; span %d and those "
                 "after it are not marked.",
-                number);
+                static_cast<int>(k) + 1);
             return;
         }
     }
-    const int spans = static_cast<int>(checks.size());
-    acutPrintf("\n%d of %d span%s %s below %s.", below, spans, spans == 1 ? "" : "s",
-               below == 1 ? "is" : "are", feet(minimum).c_str());
-    if (unchecked > 0) {
-        acutPrintf("\n%d span%s could not be checked.", unchecked, unchecked == 1 ? "" : "s");
+    acutPrintf("\n%s", clearanceSummary(counts, minimum).c_str());
+    if (keepMarks(control, kClearanceMarksEntryName, drawn) != Acad::eOk) {
+        acutPrintf("%s",
+                   "\nClearance stopped: the host refused to store which marks this run drew; "
+                   "a later run on this line will not take them away.");
     }
 }
 

@@ -15,6 +15,8 @@ struct StoredLine {
     std::vector<CatenarySpan> spans;  // by their left attachment points, left to right
     // Why the line cannot be had, as a line for the command line; empty when it was.
     std::string problem;
+    // The control span, rebuilt from its cable's records: on the line or picked apart from it.
+    CatenarySpan control;
 };
 
 // Asks for a cable with the prompt "\nSelect a cable of the line:". `command` names the command

@@ -15,15 +15,16 @@ double addTextLabel(std::string_view text, const AcGePoint2d& position,
         .value_or(0.0);
 }
 
-std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& position,
+namespace {
+
+// A new text of the label height, not yet in a database.
+AcDbObjectPointer<AcDbText> newLabel(std::string_view text, const AcGePoint2d& position,
                                      const AcGePoint2d& alignmentPoint,
                                      AcDb::TextHorzMode horizontalMode,
-                                     AcDb::TextVertMode verticalMode, double rotation,
-                                     const EntityLook& look) {
+                                     AcDb::TextVertMode verticalMode, double rotation) {
     const std::string content(text);
     const AcGePoint3d placed(position.x, position.y, 0.0);
     const AcGePoint3d aligned(alignmentPoint.x, alignmentPoint.y, 0.0);
-
     AcDbObjectPointer<AcDbText> label;
     {
         auto* made = new AcDbText(placed, content.c_str(), AcDbObjectId::kNull, 0.0, 0.0);
@@ -36,13 +37,32 @@ std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& p
     label->setTextString(content.c_str());
     label->setHeight(kLabelHeight);
     label->setRotation(rotation);
-    if (applyLook(*label.object(), look) != Acad::eOk) {
+    return label;
+}
+
+// Appends the label with the look; its id, or nothing when the host refused (the label is then
+// deleted when the pointer closes it, as it is not resident).
+std::optional<AcDbObjectId> appendLabel(const AcDbObjectPointer<AcDbText>& label,
+                                        const EntityLook& look) {
+    AcDbObjectId labelId;
+    if (applyLook(*label.object(), look) != Acad::eOk ||
+        appendToSpace(textSpaceName(), *label.object(), labelId) != Acad::eOk) {
         return std::nullopt;
     }
+    return labelId;
+}
 
-    AcDbObjectId labelId;
-    if (appendToSpace(textSpaceName(), *label.object(), labelId) != Acad::eOk) {
-        return std::nullopt;  // closing the pointer deletes the text, which is not resident
+}  // namespace
+
+std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& position,
+                                     const AcGePoint2d& alignmentPoint,
+                                     AcDb::TextHorzMode horizontalMode,
+                                     AcDb::TextVertMode verticalMode, double rotation,
+                                     const EntityLook& look) {
+    AcDbObjectPointer<AcDbText> label =
+        newLabel(text, position, alignmentPoint, horizontalMode, verticalMode, rotation);
+    if (!appendLabel(label, look)) {
+        return std::nullopt;
     }
     AcDbExtents extents;
     if (label->getGeomExtents(extents) != Acad::eOk) {
@@ -54,6 +74,28 @@ std::optional<double> placeTextLabel(std::string_view text, const AcGePoint2d& p
 std::optional<double> placeText(const PlacedText& text, const EntityLook& look) {
     return placeTextLabel(text.text, text.position, text.position, text.horizontalMode,
                           text.verticalMode, text.rotation, look);
+}
+
+}  // namespace fennimar
+
+namespace fennimar {
+
+std::optional<AcDbObjectId> placeTextEntity(const PlacedText& text, const EntityLook& look) {
+    AcDbObjectPointer<AcDbText> label =
+        newLabel(text.text, text.position, text.position, text.horizontalMode, text.verticalMode,
+                 text.rotation);
+    return appendLabel(label, look);
+}
+
+std::optional<AcDbExtents> placedTextExtents(const PlacedText& text) {
+    const AcDbObjectPointer<AcDbText> label =
+        newLabel(text.text, text.position, text.position, text.horizontalMode, text.verticalMode,
+                 text.rotation);
+    AcDbExtents extents;
+    if (label->getGeomExtents(extents) != Acad::eOk) {
+        return std::nullopt;
+    }
+    return extents;
 }
 
 }  // namespace fennimar

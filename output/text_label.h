@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "host/acadstrc.h"
+#include "host/acdb.h"
+#include "host/acdb_ids.h"
 #include "host/acge.h"
 #include "output/entity_look.h"
 
@@ -43,5 +45,12 @@ struct PlacedText {
 
 // placeTextLabel of a placed text.
 [[nodiscard]] std::optional<double> placeText(const PlacedText& text, const EntityLook& look = {});
+// The same, giving the new text's id instead of its width.
+[[nodiscard]] std::optional<AcDbObjectId> placeTextEntity(const PlacedText& text,
+                                                          const EntityLook& look = {});
+
+// The extents of a placed text as the host lays it out (a text of kLabelHeight, made and
+// measured, never added to the drawing); nothing when the host cannot measure it.
+[[nodiscard]] std::optional<AcDbExtents> placedTextExtents(const PlacedText& text);
 
 }  // namespace fennimar

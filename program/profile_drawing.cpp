@@ -9,6 +9,7 @@
 
 #include "drawing/drawing_database.h"
 #include "drawing/foreign_content.h"
+#include "drawing/text_extents.h"
 #include "host/dbobjptr.h"
 
 namespace fennimar {
@@ -20,9 +21,13 @@ constexpr const char* kPolesLayer = "POLES";
 constexpr Adesk::UInt16 kGroundColour = 3;  // green
 constexpr Adesk::UInt16 kPolesColour = 8;   // grey
 constexpr double kTextHeight = 0.1;
-constexpr double kLabelRise = 0.1;        // of a pole's label above its top
-constexpr double kFeatureRise = 0.25;     // of a ground feature's label above the ground
-constexpr double kStationDrop = 0.15;     // of a station's label below the ground
+constexpr double kLabelDrop = 0.15;    // of a pole's label below its foot
+constexpr double kFeatureRise = 0.25;  // of a ground feature's label above the ground
+constexpr double kStationDrop = 0.15;  // of a station's label below the ground
+// A station's label that would meet a pole's drops by this, up to a few times.
+constexpr double kStationStep = 0.15;
+constexpr int kMostStationSteps = 4;
+constexpr double kTextGap = 0.02;         // the least room between two labels
 constexpr double kLeastStationGap = 0.6;  // drawing units between station labels
 constexpr std::array<double, 9> kStationIntervals = {50,   100,  200,   500,  1000,
                                                      2000, 5000, 10000, 20000};
@@ -114,6 +119,20 @@ class ModelSpace {
                       {{10, realText(at.x)}, {20, realText(at.y)}, {30, "0.0"}}, layer);
     }
 
+    // The box the text takes, as the host lays it out.
+    static AcDbExtents box(const std::string& content, AcGePoint2d at,
+                           AcDb::TextVertMode vertical) {
+        const AcGePoint3d place(at.x, at.y, 0.0);
+        TextLayoutInput input;
+        input.text = content;
+        input.height = kTextHeight;
+        input.position = place;
+        input.alignmentPoint = place;
+        input.horizontalMode = AcDb::kTextCenter;
+        input.verticalMode = vertical;
+        return layOutText(input).extents();
+    }
+
     void text(const std::string& content, AcGePoint2d at, AcDb::TextVertMode vertical,
               const char* layer) {
         const AcGePoint3d place(at.x, at.y, 0.0);
@@ -142,18 +161,13 @@ double groundAt(const std::vector<SurveyPoint>& survey, double station) {
     return survey.back().elevation;
 }
 
-}  // namespace
-
-std::string stationText(double station) {
-    const double whole = std::round(std::fabs(station) * 100.0) / 100.0;
-    const auto hundreds = static_cast<long long>(std::floor(whole / 100.0));
-    const double rest = whole - 100.0 * static_cast<double>(hundreds);
-    std::array<char, 64> buffer{};
-    const bool round = std::fabs(rest - std::round(rest)) < 0.005;
-    std::snprintf(buffer.data(), buffer.size(), round ? "%s%lld+%02.0f" : "%s%lld+%05.2f",
-                  station < 0 ? "-" : "", hundreds, rest);
-    return buffer.data();
+bool boxesMeet(const AcDbExtents& a, const AcDbExtents& b) {
+    return a.minPoint().x < b.maxPoint().x + kTextGap &&
+           b.minPoint().x < a.maxPoint().x + kTextGap &&
+           a.minPoint().y < b.maxPoint().y + kTextGap && b.minPoint().y < a.maxPoint().y + kTextGap;
 }
+
+}  // namespace
 
 std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
                                      const std::vector<SurveyPoint>& survey, ProfileScales scales) {
@@ -171,6 +185,7 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
     space.append(std::move(groundLine), kGroundLayer);
 
     std::vector<ProfilePole> poles;
+    std::vector<AcDbExtents> poleLabels;
     for (const SurveyPoint& point : survey) {
         if (!point.pole) {
             if (!point.label.empty()) {
@@ -187,7 +202,10 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
             at(point.station, point.elevation + point.pole->attachmentHeight);
         space.line(foot, top, kPolesLayer);
         space.point(attachment, kPolesLayer);
-        space.text(point.label, {top.x, top.y + kLabelRise}, AcDb::kTextBase, kPolesLayer);
+        // At the foot, below the ground, clear of the loads and tables written at the top.
+        const AcGePoint2d labelPlace(foot.x, foot.y - kLabelDrop);
+        space.text(point.label, labelPlace, AcDb::kTextTop, kPolesLayer);
+        poleLabels.push_back(ModelSpace::box(point.label, labelPlace, AcDb::kTextTop));
         poles.push_back({point.label, attachment});
     }
 
@@ -207,8 +225,18 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
     for (double k = 0.0; k < labels; k += 1.0) {
         const double station = (firstLabel + k) * interval;
         const AcGePoint2d ground = at(station, groundAt(survey, station));
-        space.text(stationText(station), {ground.x, ground.y - kStationDrop}, AcDb::kTextTop,
-                   kGroundLayer);
+        const std::string text = stationText(station);
+        // Below the poles' labels where it would meet one.
+        AcGePoint2d place(ground.x, ground.y - kStationDrop);
+        for (int step = 0; step < kMostStationSteps; ++step) {
+            const AcDbExtents box = ModelSpace::box(text, place, AcDb::kTextTop);
+            if (std::ranges::none_of(
+                    poleLabels, [&box](const AcDbExtents& pole) { return boxesMeet(box, pole); })) {
+                break;
+            }
+            place = {place.x, place.y - kStationStep};
+        }
+        space.text(text, place, AcDb::kTextTop, kGroundLayer);
     }
     return poles;
 }

@@ -4,18 +4,21 @@
 //
 // In drawing units, a station s and an elevation e (feet) stand at (s / xScale, e / yScale):
 // - the ground, one lightweight polyline through every survey point, on layer GROUND;
-// - each pole a line from the ground to its top on layer POLES, its label above its top, and a
-//   point entity at its cable attachment (where the attachment points are picked or snapped);
+// - each pole a line from the ground to its top on layer POLES, its label centred below its
+//   foot (under the ground line, as profile sheets label poles, clear of what the module writes
+//   above the attachments), and a point entity at its cable attachment (where the attachment
+//   points are picked or snapped);
 // - a ground feature's label (a road) just above the ground there, on layer GROUND;
 // - the stations along the ground, below it, every 50, 100, 200, 500 ft or more, so that the
 //   labels stand at least 0.6 drawing units apart (and number a thousand at most), written the
-//   surveyor's way ("12+00").
+//   surveyor's way ("12+00"); a station label that would meet a pole's label drops below it.
 // Texts are 0.1 drawing units high, as the module's.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/design/station_text.h"
 #include "host/acge.h"
 #include "program/survey.h"
 
@@ -27,9 +30,6 @@ struct ProfileScales {
     double x = 200.0;  // ft per drawing unit
     double y = 20.0;
 };
-
-// The station as surveyors write it: hundreds of feet, "+", the rest ("12+50", "0+00", "3+07.50").
-[[nodiscard]] std::string stationText(double station);
 
 // The attachment point of each pole, in drawing units, with its label.
 struct ProfilePole {

@@ -16,11 +16,11 @@ namespace fennimar {
 namespace {
 
 SpanSet problem(std::string line) {
-    return {{}, std::move(line), false};
+    return {{}, {}, std::move(line), false};
 }
 
 SpanSet refused() {
-    return {{}, {}, true};
+    return {{}, {}, {}, true};
 }
 
 std::string namedCable(const std::string& handleText) {
@@ -52,6 +52,7 @@ SpanSet findSpanSet(AcDbObjectId picked) {
     const CatenarySpan control = spanFromStoredCable(*controlCable, &refusals);
 
     SpanSet set;
+    set.control = *controlCable;
     for (int position = 1;; ++position) {
         const std::optional<std::string> link =
             readSpanLink(control, spanLinkEntryName(position), &refusals);

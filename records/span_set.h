@@ -14,6 +14,8 @@ namespace fennimar {
 struct SpanSet {
     // The cable of every span of the line, in link order; each carries span data.
     std::vector<AcDbObjectId> cables;
+    // The line's control cable, which carries the span links (and may be one of the cables).
+    AcDbObjectId control;
     // Why the set cannot be had, as a line for the command line ("\nThe control span has no
     // span links."); empty when it was found.
     std::string problem;

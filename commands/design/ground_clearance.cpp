@@ -10,30 +10,6 @@ namespace fennimar {
 
 namespace {
 
-// Whether the ground's pieces, taken together, reach from one x to the other without a gap (two
-// pieces that meet within the host's point tolerance leave none).
-bool covers(std::span<const GroundSegment> ground, double fromX, double toX) {
-    std::vector<std::pair<double, double>> reaches;
-    reaches.reserve(ground.size());
-    std::ranges::transform(ground, std::back_inserter(reaches), [](const GroundSegment& segment) {
-        return std::minmax(segment.start.x, segment.end.x);
-    });
-    std::sort(reaches.begin(), reaches.end());
-    const double tolerance = AcGeContext::gTol.equalPoint;
-    double reached = fromX;
-    bool started = false;
-    for (const auto& [left, right] : reaches) {
-        if (left > reached + tolerance) {
-            break;
-        }
-        if (right >= reached) {
-            reached = right;
-            started = true;
-        }
-    }
-    return started && reached + tolerance >= toX;
-}
-
 // The cable of a solved span in feet: its height at a station.
 class CableCurve {
   public:
@@ -84,18 +60,56 @@ std::optional<Candidate> leastOverPiece(const CableCurve& cable, AcGePoint2d fro
 
 }  // namespace
 
+std::vector<Stretch> coveredStretches(const CatenarySpan& span,
+                                      std::span<const GroundSegment> ground) {
+    const double fromX = std::min(span.catenaryStartXY.x, span.catenaryEndXY.x);
+    const double toX = std::max(span.catenaryStartXY.x, span.catenaryEndXY.x);
+    std::vector<std::pair<double, double>> reaches;
+    reaches.reserve(ground.size());
+    std::ranges::transform(ground, std::back_inserter(reaches), [](const GroundSegment& segment) {
+        return std::minmax(segment.start.x, segment.end.x);
+    });
+    std::sort(reaches.begin(), reaches.end());
+    const double tolerance = AcGeContext::gTol.equalPoint;
+    // Merged reaches, in drawing units, cut to the span.
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& [left, right] : reaches) {
+        if (!merged.empty() && left <= merged.back().second + tolerance) {
+            merged.back().second = std::max(merged.back().second, right);
+        } else {
+            merged.emplace_back(left, right);
+        }
+    }
+    const double xScale = span.xScaleFeetperInch;
+    std::vector<Stretch> stretches;
+    for (const auto& [left, right] : merged) {
+        const double first = std::max(left, fromX);
+        const double last = std::min(right, toX);
+        if (last - first > tolerance) {
+            // Within the tolerance of a pole counts as reaching it.
+            stretches.push_back({(first - fromX <= tolerance ? fromX : first) * xScale,
+                                 (toX - last <= tolerance ? toX : last) * xScale});
+        }
+    }
+    return stretches;
+}
+
 std::optional<SpanClearance> groundClearance(const CatenarySpan& span,
                                              std::span<const GroundSegment> ground) {
-    const AcGePoint2d start = span.catenaryStartXY;
-    const AcGePoint2d end = span.catenaryEndXY;
-    if (!covers(ground, start.x, end.x)) {
+    std::vector<Stretch> covered = coveredStretches(span, ground);
+    if (covered.empty()) {
         return std::nullopt;
     }
+    const AcGePoint2d start = span.catenaryStartXY;
+    const AcGePoint2d end = span.catenaryEndXY;
     const double xScale = span.xScaleFeetperInch;
     const double yScale = span.yScaleFeetperInch;
     const CableCurve cable(span);
     const double spanStart = start.x * xScale;
     const double spanEnd = end.x * xScale;
+    const bool whole = covered.size() == 1 &&
+                       covered.front().from == std::min(spanStart, spanEnd) &&
+                       covered.front().to == std::max(spanStart, spanEnd);
 
     std::optional<SpanClearance> least;
     for (const GroundSegment& segment : ground) {
@@ -112,8 +126,14 @@ std::optional<SpanClearance> groundClearance(const CatenarySpan& span,
             least = SpanClearance{clearance,
                                   candidate->station,
                                   {candidate->station / xScale, cableHeight / yScale},
-                                  {candidate->station / xScale, candidate->groundHeight / yScale}};
+                                  {candidate->station / xScale, candidate->groundHeight / yScale},
+                                  {},
+                                  true};
         }
+    }
+    if (least) {
+        least->covered = std::move(covered);
+        least->coversWholeSpan = whole;
     }
     return least;
 }

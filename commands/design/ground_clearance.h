@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/catenary_span.h"
 #include "host/acge.h"
@@ -26,16 +27,31 @@ struct GroundSegment {
     AcGePoint2d end;
 };
 
+// A stretch of stations, in feet, from the lower to the higher.
+struct Stretch {
+    double from = 0.0;
+    double to = 0.0;
+};
+
 struct SpanClearance {
     double clearance = 0.0;   // ft; negative where the ground stands above the cable
     double station = 0.0;     // ft, where the clearance is least
     AcGePoint2d cablePoint;   // drawing units, on the cable at that station
     AcGePoint2d groundPoint;  // drawing units, on the ground below (or above) it
+    // The stretches of the span the ground reaches over, left to right; the whole span when it
+    // reaches over all of it.
+    std::vector<Stretch> covered;
+    bool coversWholeSpan = true;
 };
 
+// The stretches of the span, from its left to its right attachment point, that the ground's
+// pieces reach over without a gap (two pieces that meet within the host's point tolerance leave
+// none), left to right. A piece that only touches the span at one station covers nothing.
+[[nodiscard]] std::vector<Stretch> coveredStretches(const CatenarySpan& span,
+                                                    std::span<const GroundSegment> ground);
+
 // The least clearance of a solved span (low point, support distances and tension current) over
-// the ground; nothing when the ground does not reach over the whole span, from its left to its
-// right attachment point.
+// the ground, over the stretches the ground reaches over; nothing when it reaches over none.
 [[nodiscard]] std::optional<SpanClearance> groundClearance(const CatenarySpan& span,
                                                            std::span<const GroundSegment> ground);
 

@@ -4,12 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "commands/ground_selection.h"
 #include "drawing/foreign_content.h"
+#include "drawing/text_extents.h"
 #include "records/span_data_record.h"
 #include "records/stored_span.h"
 #include "tests/commands/drawing_inspection.h"
@@ -26,15 +28,26 @@ using ::testing::HasSubstr;
 const std::vector<std::string> kDesign = {"Sag",      "OK", "1,42",     "2.5,42.5", "4.2,41.8",
                                           "5.5,42.2", "X",  "2.5,42.5", "4.2,41.8"};
 
+// Fails the test for every other text of the drawing that the text's box meets.
+void drawnEntitiesOverlapNone(HostContext& host, AcDbObjectId id) {
+    const AcDbExtents box = layOutText(*host.drawing().peekAs<AcDbText>(id)).extents();
+    for (const DrawnEntity& other : drawnEntities(host)) {
+        const auto* text = host.drawing().peekAs<AcDbText>(other.id);
+        if (other.id == id || text == nullptr) {
+            continue;
+        }
+        const AcDbExtents theirs = layOutText(*text).extents();
+        EXPECT_FALSE(
+            box.minPoint().x < theirs.maxPoint().x && theirs.minPoint().x < box.maxPoint().x &&
+            box.minPoint().y < theirs.maxPoint().y && theirs.minPoint().y < box.maxPoint().y)
+            << other.text;
+    }
+}
+
 class ClearanceCommand : public testing::Test {
   protected:
-    ClearanceCommand() {
-        module_.runCommandLine();
-        designed_ = drawnEntities(module_.host).size();
-    }
-    // The ground comes before the marks.
-    AcDbObjectId addGround(std::initializer_list<AcGePoint2d> points) {
-        ++designed_;
+    ClearanceCommand() { module_.runCommandLine(); }
+    AcDbObjectId addGround(std::initializer_list<AcGePoint2d> points) const {
         return testing_drawing::addPolyline(module_.host.drawing(), points);
     }
     // Runs the command; the transcript it wrote, without progress lines.
@@ -44,24 +57,29 @@ class ClearanceCommand : public testing::Test {
         module_.runCommandLine();
         return withoutProgressLines(module_.transcript().substr(before));
     }
+    // What stands on the layer CLEARANCE, in the order it was drawn.
     [[nodiscard]] std::vector<DrawnEntity> marks() {
-        const std::vector<DrawnEntity> all = drawnEntities(module_.host);
-        return {all.begin() + static_cast<std::ptrdiff_t>(designed_), all.end()};
+        std::vector<DrawnEntity> found;
+        for (DrawnEntity& entity : drawnEntities(module_.host)) {
+            if (layerOf(entity.id) == "CLEARANCE") {
+                found.push_back(std::move(entity));
+            }
+        }
+        return found;
     }
     [[nodiscard]] std::string layerOf(AcDbObjectId id) const {
         return module_.host.drawing().peekAs<AcDbEntity>(id)->layer();
     }
 
     ModuleHost module_{kDesign};
-    std::size_t designed_ = 0;
 };
 
 // The stations of the spans' attachment points, for the marks' places.
 constexpr double kPoleX[] = {1.0, 2.5, 4.2, 5.5};
 
 TEST_F(ClearanceCommand, PrintsEverySpanAndMarksTheOnesBelowTheMinimumInRed) {
-    // About 800 ft, with a hump of 826 ft under the middle of span 2.
-    addGround({{0.5, 40.0}, {3.2, 40.1}, {3.35, 41.3}, {3.5, 40.1}, {6.0, 39.9}});
+    // About 800 ft, with a hump of 818 ft under the middle of span 2.
+    addGround({{0.5, 40.0}, {3.2, 40.1}, {3.35, 40.9}, {3.5, 40.1}, {6.0, 39.9}});
     const std::string transcript = run({"Clearance", "1,42", "2,40.05", "", ""});
     EXPECT_THAT(transcript, HasSubstr("\nSelect a cable of the line: 1,42"
                                       "\nSelect the ground line (polyline or line): 2,40.05"
@@ -70,8 +88,9 @@ TEST_F(ClearanceCommand, PrintsEverySpanAndMarksTheOnesBelowTheMinimumInRed) {
                                       "\nSpan 1: "));
     EXPECT_THAT(transcript, HasSubstr(", clear.\nSpan 2: "));
     // The hump's top is the least clearance of span 2.
-    EXPECT_THAT(transcript, HasSubstr(" ft at station 670.00, below 18.50 ft.\nSpan 3: "));
-    EXPECT_THAT(transcript, HasSubstr(", clear.\n1 of 3 spans is below 18.50 ft.\nCommand: "));
+    EXPECT_THAT(transcript, HasSubstr(" ft at station 6+70.00, below 18.50 ft.\nSpan 3: "));
+    EXPECT_THAT(transcript,
+                HasSubstr(", clear.\n1 of 3 spans checked is below 18.50 ft.\nCommand: "));
 
     const std::vector<DrawnEntity> drawn = marks();
     ASSERT_EQ(drawn.size(), 7U) << "a line and a text per span, and one diamond";
@@ -143,7 +162,6 @@ TEST_F(ClearanceCommand, TakesAGroundDrawnAsLines) {
                                                                     {11, std::to_string(to.x)},
                                                                     {21, std::to_string(to.y)},
                                                                     {31, "0"}});
-        ++designed_;
         testing_drawing::append(module_.host.drawing(), std::move(line));
     };
     addLine({0.5, 40.0}, {2.0, 40.0});
@@ -154,7 +172,6 @@ TEST_F(ClearanceCommand, TakesAGroundDrawnAsLines) {
                                  "\nSelect more ground line <done>:\nMinimum clearance"));
     const std::vector<DrawnEntity> fromLines = marks();
 
-    designed_ = drawnEntities(module_.host).size();
     addGround({{0.5, 40.0}, {6.0, 40.0}});
     const std::string polyline = run({"Clearance", "1,42", "1,40", "", ""});
     const std::vector<DrawnEntity> fromPolyline = marks();
@@ -175,9 +192,9 @@ TEST_F(ClearanceCommand, ASpanTheGroundDoesNotReachOverIsSaidSo) {
     addGround({{0.5, 40.0}, {4.2, 40.0}});
     const std::string transcript = run({"Clearance", "5.5,42.2", "2,40", "", ""});
     EXPECT_THAT(transcript,
-                HasSubstr("\nSpan 3: the ground line does not reach over it (stations 840.00 to "
-                          "1100.00).\n0 of 3 spans are below 18.50 ft.\n1 span could not be "
-                          "checked."));
+                HasSubstr("\nSpan 3: the ground line does not reach over it (stations 8+40.00 to "
+                          "11+00.00).\n0 of 2 spans checked are below 18.50 ft; 1 span is not "
+                          "over the ground line.\nCommand: "));
     EXPECT_EQ(marks().size(), 4U);
 }
 
@@ -191,7 +208,8 @@ TEST_F(ClearanceCommand, ASpanWhoseStoredValuesCannotBeSolvedIsSaidSo) {
     const std::string transcript = run({"Clearance", "1,42", "2,40", "", ""});
     EXPECT_THAT(transcript, HasSubstr("\nSpan 1: its stored values cannot be solved "
                                       "(weightPerFoot must be greater than 0).\nSpan 2: "));
-    EXPECT_THAT(transcript, HasSubstr("\n1 span could not be checked."));
+    EXPECT_THAT(transcript, HasSubstr("\n0 of 2 spans checked are below 18.50 ft; 1 span could "
+                                      "not be checked."));
 }
 
 TEST_F(ClearanceCommand, TheMinimumAndTheGroundAreAskedUntilTheyAreSound) {
@@ -206,7 +224,7 @@ TEST_F(ClearanceCommand, TheMinimumAndTheGroundAreAskedUntilTheyAreSound) {
                                       "\nSelect more ground line <done>:"
                                       "\nMinimum clearance (ft) <18.50>: 0\nValue must be nonzero."
                                       "\nMinimum clearance (ft) <18.50>: 30\nSpan 1:"));
-    EXPECT_THAT(transcript, HasSubstr("\n3 of 3 spans are below 30.00 ft."));
+    EXPECT_THAT(transcript, HasSubstr("\n3 of 3 spans checked are below 30.00 ft."));
 }
 
 TEST_F(ClearanceCommand, EndsWithOneLineAndDrawsNothingWhenSomethingIsMissing) {
@@ -219,6 +237,81 @@ TEST_F(ClearanceCommand, EndsWithOneLineAndDrawsNothingWhenSomethingIsMissing) {
     EXPECT_THAT(run({"Clearance", "1,42", "2,40", "", "^C"}),
                 HasSubstr("*Cancel*\nClearance cancelled; nothing was drawn."));
     EXPECT_TRUE(marks().empty());
+}
+
+TEST_F(ClearanceCommand, RunAgainOnTheLineItReplacesItsMarks) {
+    addGround({{0.5, 40.0}, {3.2, 40.1}, {3.35, 40.9}, {3.5, 40.1}, {6.0, 39.9}});
+    run({"Clearance", "1,42", "2,40.05", "", ""});
+    ASSERT_EQ(marks().size(), 7U);
+    // Again with another minimum, from another cable of the line: one set, of the new run.
+    run({"Clearance", "5.5,42.2", "2,40.05", "", "32"});
+    const std::vector<DrawnEntity> second = marks();
+    ASSERT_EQ(second.size(), 9U) << "every span below 32 ft, each with its diamond";
+    EXPECT_EQ(std::ranges::count_if(second,
+                                    [](const DrawnEntity& mark) {
+                                        return mark.text.find("BELOW MINIMUM") != std::string::npos;
+                                    }),
+              3);
+
+    // A mark the user erased meanwhile is passed over; a text of the user's on the layer, not
+    // drawn by the command, stays.
+    AcDbEntity* erased = nullptr;
+    ASSERT_EQ(acdbOpenAcDbEntity(erased, second[1].id, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(erased->erase(), Acad::eOk);
+    erased->close();
+    auto note = std::make_unique<AcDbText>(AcGePoint3d(0, 30, 0), "checked by hand",
+                                           AcDbObjectId::kNull, 0.1);
+    note->setLayer("CLEARANCE");
+    testing_drawing::append(module_.host.drawing(), std::move(note));
+    const std::string third = run({"Clearance", "1,42", "2,40.05", "", ""});
+    EXPECT_THAT(third, HasSubstr("\n1 of 3 spans checked is below 18.50 ft.\nCommand: "));
+    std::vector<std::string> texts;
+    for (const DrawnEntity& mark : marks()) {
+        if (!mark.text.empty()) {
+            texts.push_back(mark.text);
+        }
+    }
+    ASSERT_EQ(texts.size(), 4U);
+    EXPECT_EQ(texts.front(), "checked by hand");
+    EXPECT_EQ(marks().size(), 8U);
+}
+
+TEST_F(ClearanceCommand, ALabelMovesAlongItsLineOrSpanToAFreePlace) {
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    // The first span's label, where it stood alone; then notes of the user's close beside its
+    // line on either side, all the way from the cable to the ground.
+    const std::vector<DrawnEntity> alone = marks();
+    ASSERT_EQ(alone.size(), 6U);
+    const AcDbExtents first =
+        layOutText(*module_.host.drawing().peekAs<AcDbText>(alone[1].id)).extents();
+    const AcGePoint2d top = alone[0].vertices[0];
+    const AcGePoint2d bottom = alone[0].vertices[1];
+    for (double y = bottom.y; y <= top.y; y += 0.05) {
+        testing_drawing::addText(module_.host.drawing(), AcGePoint3d(top.x - 0.6, y, 0.0), "NOTE",
+                                 0.1);
+        testing_drawing::addText(module_.host.drawing(), AcGePoint3d(top.x + 0.05, y, 0.0), "NOTE",
+                                 0.1);
+    }
+    run({"Clearance", "1,42", "2,40", "", ""});
+    const std::vector<DrawnEntity> moved = marks();
+    ASSERT_EQ(moved.size(), 6U);
+    const auto* label = module_.host.drawing().peekAs<AcDbText>(moved[1].id);
+    const AcDbExtents box = layOutText(*label).extents();
+    EXPECT_GT(box.minPoint().x, first.minPoint().x + 0.3) << "moved along the span";
+    EXPECT_LT(label->position().x, 2.5) << "starting within its span";
+    drawnEntitiesOverlapNone(module_.host, moved[1].id);
+}
+
+TEST_F(ClearanceCommand, EachLineKeepsItsOwnMarks) {
+    // A second line, designed apart, above the first.
+    module_.setInput({"Sag", "OK", "1,52", "2.5,52.5", "X", "1,52", "2.5,52.5"});
+    module_.runCommandLine();
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    run({"Clearance", "1,52", "2,40", "", ""});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    EXPECT_EQ(marks().size(), 8U) << "three spans of the first line, one of the second";
 }
 
 // The straight pieces of the entities a ground may be drawn with, from their data as the host

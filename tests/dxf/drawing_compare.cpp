@@ -22,8 +22,8 @@ std::string handleOf(const DrawingDatabase& drawing, AcDbObjectId id) {
 
 class Comparison {
   public:
-    Comparison(const DrawingDatabase& expected, const DrawingDatabase& actual)
-        : expected_(expected), actual_(actual) {}
+    Comparison(const DrawingDatabase& expected, const DrawingDatabase& actual, AddedEntries added)
+        : expected_(expected), actual_(actual), added_(added) {}
 
     std::vector<std::string> run() {
         compareRoots();
@@ -168,7 +168,8 @@ class Comparison {
         const auto expectedEntries = live(expected_, a);
         auto actualEntries = live(actual_, b);
         // The writer adds the dictionaries every drawing file has to a root that lacks them.
-        if (a.objectId() == expected_.namedObjectsDictionaryId() &&
+        if ((added_ == AddedEntries::kept ||
+             a.objectId() == expected_.namedObjectsDictionaryId()) &&
             actualEntries.size() > expectedEntries.size()) {
             actualEntries.resize(expectedEntries.size());
         }
@@ -179,6 +180,7 @@ class Comparison {
 
     const DrawingDatabase& expected_;
     const DrawingDatabase& actual_;
+    AddedEntries added_;
     std::vector<std::string> found_;
 };
 
@@ -227,9 +229,9 @@ std::vector<ChainNode> chainOf(const AcDbXrecord& xrecord) {
     return nodes;
 }
 
-std::vector<std::string> differences(const DrawingDatabase& expected,
-                                     const DrawingDatabase& actual) {
-    return Comparison(expected, actual).run();
+std::vector<std::string> differences(const DrawingDatabase& expected, const DrawingDatabase& actual,
+                                     AddedEntries added) {
+    return Comparison(expected, actual, added).run();
 }
 
 }  // namespace fennimar::testing

@@ -20,9 +20,13 @@ struct ChainNode {
 
 std::vector<ChainNode> chainOf(const AcDbXrecord& xrecord);
 
+// Whether a dictionary of the second drawing may hold entries after those of the first: a
+// command that stores a record of its own beside others loses none of them.
+enum class AddedEntries { differ, kept };
+
 // The differences between two drawings (empty when they hold the same entities, records and
 // links under the same handles), one line each.
-std::vector<std::string> differences(const DrawingDatabase& expected,
-                                     const DrawingDatabase& actual);
+std::vector<std::string> differences(const DrawingDatabase& expected, const DrawingDatabase& actual,
+                                     AddedEntries added = AddedEntries::differ);
 
 }  // namespace fennimar::testing

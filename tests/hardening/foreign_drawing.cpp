@@ -143,7 +143,7 @@ std::unique_ptr<DrawingDatabase> readDrawing(const fs::path& path) {
 }
 
 std::vector<std::string> losses(const DrawingDatabase& before, const DrawingDatabase& after) {
-    return testing::differences(before, after);
+    return testing::differences(before, after, testing::AddedEntries::kept);
 }
 
 std::string ezdxfLosses(const fs::path& original, const fs::path& saved) {

@@ -46,7 +46,7 @@ const CommandRun kClearance{"Clearance", {"Clearance", "1,2", "10,0", "", ""}, t
 // picture beside the line.
 const CommandRun kStringchart{
     "Stringchart",
-    {"Stringchart", "1,2",
+    {"Stringchart", "1,2", "", "", "", "",
      (binaryDir() / "test-output" / "hardening" / ("chart-" + std::to_string(getpid()) + ".csv"))
          .string(),
      ""},
@@ -302,7 +302,8 @@ const RefusalCase kCases[] = {
     {"StringchartRecordsNotRead", &kStringchart, DatabaseFault::openForRead, 0,
      "Stringchart ended: the host refused to read the span records."},
     {"StringchartChartNotDrawn", &kStringchart, DatabaseFault::appendEntity, 5,
-     "Stringchart stopped: the host refused to draw the chart; it is incomplete."},
+     "Stringchart stopped: the host refused to draw the chart or to store what it drew; it is "
+     "incomplete."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalCases, ::testing::ValuesIn(kCases),

@@ -27,7 +27,7 @@ std::filesystem::path sourceDir() {
 constexpr const char* kClearanceAndChart =
     "Clearance\n0,2.25\n-0.3,0.475\n1.15,1.0\n3.05,1.25\n4.95,1.625\n6.85,2.0\n8.35,1.5\n"
     "9.4,1.225\n\n\n"
-    "Stringchart\n0,2.25\n\n\n";
+    "Stringchart\n0,2.25\n\n\n\n\n\n\n";
 
 class OlderAndDamagedTest : public ::testing::Test {
   protected:
@@ -58,7 +58,7 @@ TEST_F(OlderAndDamagedTest, ALineIsDesignedOnTheRelease12ExampleAndSavedAsReleas
                 HasSubstr("Opened poles.dxf.\n"
                           "poles.dxf is a release 12 drawing; it will be saved as release 2000."));
     EXPECT_THAT(run.standardOutput, HasSubstr("Pick span of sag span set: 0,2.25"));
-    EXPECT_THAT(run.standardOutput, HasSubstr("2 of 5 spans are below 18.50 ft."));
+    EXPECT_THAT(run.standardOutput, HasSubstr("2 of 5 spans checked are below 18.50 ft."));
     EXPECT_THAT(run.standardOutput, HasSubstr("Stringing chart of 5 spans"));
     EXPECT_THAT(run.standardOutput, HasSubstr("Saved line.dxf."));
     const std::string saved = read("line.dxf");

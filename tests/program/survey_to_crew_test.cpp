@@ -105,12 +105,18 @@ TEST_F(SurveyToCrew, TheExampleRunsFromTheSurveyToTheStringingChart) {
                   "--output", "line.dxf", "--svg", "line.svg"});
     ASSERT_EQ(design.exitCode, 0) << design.standardError;
     EXPECT_THAT(design.standardOutput, HasSubstr("\nSpan 5: "));
-    EXPECT_THAT(design.standardOutput, HasSubstr("\n1 of 9 spans is below 18.50 ft."));
-    EXPECT_THAT(design.standardOutput,
-                HasSubstr("\nStringing chart of 9 spans and 99 rows written to "
-                          "line-stringing.csv."));
+    EXPECT_THAT(design.standardOutput, HasSubstr("\n1 of 9 spans checked is below 18.50 ft."));
+    EXPECT_THAT(
+        design.standardOutput,
+        HasSubstr("\nStringing chart of 9 spans and 117 rows, initial (before creep), written to "
+                  "line-stringing.csv."));
     const std::string chart = readFile(folder_ / "line-stringing.csv");
-    EXPECT_EQ(std::count(chart.begin(), chart.end(), '\n'), 100);
+    EXPECT_EQ(std::count(chart.begin(), chart.end(), '\n'), 123)
+        << "a heading of 5 lines, the header and 9 x 13 rows";
+    // The poles the profile labelled, for each span and for the control span.
+    EXPECT_THAT(chart, HasSubstr("\n# Control span: P5-P6, 320.00 ft\n"));
+    EXPECT_THAT(chart, HasSubstr("\n1,P1-P2,0.00,889.90,280.00,881.20,280.00,"));
+    EXPECT_THAT(chart, HasSubstr("\n9,P9-P10,"));
 
     if (!present("/usr/bin/python3 -c 'import ezdxf'")) {
         GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/design/ground_clearance.h"
@@ -171,24 +172,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroundClearance, testing::ValuesIn(clearanceCase
                              return param.param.name;
                          });
 
-TEST(GroundClearance, GroundThatDoesNotCoverTheSpanGivesNothing) {
+TEST(GroundClearance, GroundBesideTheSpanGivesNothing) {
     const ClearanceCase c{"", {1000, 840}, {1300, 840}, 2000, 1.0, {}};
     const CatenarySpan span = solvedSpan(c);
     const std::vector<std::vector<GroundSegment>> grounds = {
         {},
-        groundOf({{1050, 810}, {1400, 810}}),  // starts inside the span
-        groundOf({{900, 810}, {1250, 810}}),   // ends inside it
-        {{drawn({900, 810}), drawn({1100, 810})},
-         {drawn({1150, 810}), drawn({1400, 810})}},  // a gap in the middle
-        groundOf({{1400, 810}, {1500, 810}}),        // beside it
+        groundOf({{1400, 810}, {1500, 810}}),  // beside it
+        groundOf({{700, 810}, {1000, 810}}),   // ending right under the left pole
     };
     for (const std::vector<GroundSegment>& segments : grounds) {
         EXPECT_FALSE(groundClearance(span, segments)) << segments.size() << " pieces";
+        EXPECT_TRUE(coveredStretches(span, segments).empty());
     }
-    // Pieces that meet at a vertex, in any order, cover it.
+}
+
+// A span the ground reaches over in part is checked over that part only, and says which.
+TEST(GroundClearance, GroundUnderPartOfTheSpanIsCheckedThere) {
+    const ClearanceCase c{"", {1000, 840}, {1300, 840}, 2000, 1.0, {}};
+    const CatenarySpan span = solvedSpan(c);
+    struct Cover {
+        const char* name;
+        std::vector<GroundSegment> ground;
+        std::vector<std::pair<double, double>> stretches;  // ft
+        double leastStation;                               // ft
+    };
+    // Flat ground at 810 ft: the least clearance is at the low point (1150 ft) when the ground
+    // reaches it, else at the covered end nearest to it.
+    const std::vector<Cover> covers = {
+        {"starts inside", groundOf({{1050, 810}, {1400, 810}}), {{1050, 1300}}, 1150},
+        {"ends inside", groundOf({{900, 810}, {1100, 810}}), {{1000, 1100}}, 1100},
+        {"a gap under the low point",
+         {{drawn({900, 810}), drawn({1100, 810})}, {drawn({1200, 810}), drawn({1400, 810})}},
+         {{1000, 1100}, {1200, 1300}},
+         1100},
+    };
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        const std::optional<SpanClearance> found = groundClearance(span, cover.ground);
+        ASSERT_TRUE(found);
+        EXPECT_FALSE(found->coversWholeSpan);
+        ASSERT_EQ(found->covered.size(), cover.stretches.size());
+        for (std::size_t k = 0; k < cover.stretches.size(); ++k) {
+            EXPECT_NEAR(found->covered[k].from, cover.stretches[k].first, 1e-9);
+            EXPECT_NEAR(found->covered[k].to, cover.stretches[k].second, 1e-9);
+        }
+        EXPECT_NEAR(found->station, cover.leastStation, 1e-6);
+    }
+    // Pieces that meet at a vertex, in any order, cover it whole.
     const std::vector<GroundSegment> pieces = {{drawn({1150, 810}), drawn({1400, 812})},
                                                {drawn({900, 811}), drawn({1150, 810})}};
-    EXPECT_TRUE(groundClearance(span, pieces));
+    const std::optional<SpanClearance> whole = groundClearance(span, pieces);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->coversWholeSpan);
+    ASSERT_EQ(whole->covered.size(), 1U);
+    EXPECT_EQ(whole->covered.front().from, 1000.0);
+    EXPECT_EQ(whole->covered.front().to, 1300.0);
 }
 
 TEST(GroundClearance, GroundAboveTheCableGivesANegativeClearance) {
