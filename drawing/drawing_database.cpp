@@ -120,6 +120,9 @@ Acad::ErrorStatus DrawingDatabase::setHandleSeed(AcDbHandle seed) {
     if (seed.isNull() || seed.value() <= highestHandle_) {
         return Acad::eInvalidInput;
     }
+    if (!recording_) {
+        changedOutsideCommand();
+    }
     nextHandle_ = seed.value();
     return Acad::eOk;
 }
@@ -141,6 +144,7 @@ AcDbObjectId DrawingDatabase::bindHandle(AcDbHandle handle) {
     const AcDbObjectId id(slots_.size());
     serialByHandle_.emplace(handle.value(), id.serial());
     noteHandleUsed(handle);
+    noteBound(id);
     return id;
 }
 
@@ -185,6 +189,7 @@ AcDbObject& DrawingDatabase::place(std::unique_ptr<AcDbObject> object, AcDbObjec
     slot.object = std::move(object);
     listInOwner(*slot.object);
     updateLastEntityCandidate(*slot.object);
+    notePlaced(id);
     return *slot.object;
 }
 
@@ -236,7 +241,11 @@ void DrawingDatabase::listInOwner(AcDbObject& object) {
 void DrawingDatabase::unlistFromOwner(AcDbObject& object) {
     AcDbObject* owner = objectOf(object.owner_);
     if (auto* record = dynamic_cast<AcDbBlockTableRecord*>(owner); record != nullptr) {
-        std::erase(record->entities_, object.id_);
+        if (!record->entities_.empty() && record->entities_.back() == object.id_) {
+            record->entities_.pop_back();  // the last appended, as UNDO takes entities back
+        } else {
+            std::erase(record->entities_, object.id_);
+        }
     }
     unlistRecord<AcDbBlockTable, AcDbBlockTableRecord>(owner, object);
     unlistRecord<AcDbLayerTable, AcDbLayerTableRecord>(owner, object);
@@ -337,6 +346,7 @@ Acad::ErrorStatus DrawingDatabase::setOwner(AcDbObjectId id, AcDbObjectId ownerI
     if (wouldClashInTable(*object, ownerId)) {
         return Acad::eDuplicateKey;
     }
+    noteChanging(*object);
     unlistFromOwner(*object);
     object->owner_ = ownerId;
     listInOwner(*object);
@@ -353,6 +363,7 @@ Acad::ErrorStatus DrawingDatabase::setExtensionDictionary(AcDbObjectId id,
     if (!dictionaryId.isNull() && !isOfThisDatabase(dictionaryId)) {
         return Acad::eInvalidInput;
     }
+    noteChanging(*object);
     object->extensionDictionary_ = dictionaryId;
     return Acad::eOk;
 }
@@ -370,6 +381,7 @@ Acad::ErrorStatus DrawingDatabase::addDictionaryEntry(AcDbObjectId dictionaryId,
     if (dictionary->positions_.contains(key)) {
         return Acad::eDuplicateKey;
     }
+    noteChanging(*dictionary);
     dictionary->entries_.push_back({key, entryId});
     dictionary->positions_.emplace(std::move(key), dictionary->entries_.size() - 1);
     return Acad::eOk;
@@ -380,6 +392,7 @@ Acad::ErrorStatus DrawingDatabase::setErased(AcDbObjectId id, bool erased) {
     if (object == nullptr) {
         return Acad::eNullObjectPointer;
     }
+    noteChanging(*object);
     object->erased_ = erased;
     updateLastEntityCandidate(*object);
     return Acad::eOk;
@@ -389,6 +402,7 @@ Acad::ErrorStatus DrawingDatabase::setBlockTableId(AcDbObjectId id) {
     if (!id.isNull() && peekAs<AcDbBlockTable>(id) == nullptr) {
         return Acad::eWrongObjectType;
     }
+    noteRootChange();
     blockTable_ = id;
     return Acad::eOk;
 }
@@ -397,6 +411,7 @@ Acad::ErrorStatus DrawingDatabase::setNamedObjectsDictionaryId(AcDbObjectId id) 
     if (!id.isNull() && peekAs<AcDbDictionary>(id) == nullptr) {
         return Acad::eWrongObjectType;
     }
+    noteRootChange();
     namedObjects_ = id;
     return Acad::eOk;
 }
@@ -405,6 +420,7 @@ Acad::ErrorStatus DrawingDatabase::setModelSpaceId(AcDbObjectId id) {
     if (!id.isNull() && peekAs<AcDbBlockTableRecord>(id) == nullptr) {
         return Acad::eWrongObjectType;
     }
+    noteRootChange();
     const AcDbObjectId former = std::exchange(modelSpace_, id);
     updateLastEntityCandidates(former);
     updateLastEntityCandidates(id);
@@ -415,6 +431,9 @@ Acad::ErrorStatus DrawingDatabase::setLayerTableId(AcDbObjectId id) {
     if (!id.isNull() && peekAs<AcDbLayerTable>(id) == nullptr) {
         return Acad::eWrongObjectType;
     }
+    if (!recording_) {
+        changedOutsideCommand();
+    }
     layerTable_ = id;
     return Acad::eOk;
 }
@@ -423,6 +442,7 @@ Acad::ErrorStatus DrawingDatabase::setPaperSpaceId(AcDbObjectId id) {
     if (!id.isNull() && peekAs<AcDbBlockTableRecord>(id) == nullptr) {
         return Acad::eWrongObjectType;
     }
+    noteRootChange();
     const AcDbObjectId former = std::exchange(paperSpace_, id);
     updateLastEntityCandidates(former);
     updateLastEntityCandidates(id);
@@ -467,6 +487,7 @@ Acad::ErrorStatus DrawingDatabase::open(AcDbObject*& object, AcDbObjectId id, Ac
         if (const auto refusal = takeFault(DatabaseFault::openForWrite)) {
             return *refusal;
         }
+        noteChanging(*target);
         target->writer_ = true;
     } else {
         if (target->readers_ >= kMaxReaders) {
@@ -520,6 +541,7 @@ Acad::ErrorStatus DrawingDatabase::upgradeOpen(AcDbObject& object) {
     if (const auto refusal = takeFault(DatabaseFault::openForWrite)) {
         return *refusal;
     }
+    noteChanging(object);
     object.readers_ = 0;
     object.writer_ = true;
     return Acad::eOk;
@@ -596,6 +618,7 @@ Acad::ErrorStatus DrawingDatabase::setAt(AcDbDictionary& dictionary, const char*
     if (existing != dictionary.positions_.end()) {
         dictionary.entries_[existing->second].id = id;
         if (replaced != nullptr && !replaced->erased_) {
+            noteChanging(*replaced);
             replaced->erased_ = true;
             updateLastEntityCandidate(*replaced);
         }

@@ -7,7 +7,8 @@
 // never reused; handles are given upward from the handle seed. An id may be bound to a handle
 // with no object behind it yet (getAcDbObjectId with createIfNotFound, or findOrReserveHandle):
 // opening it gives eNullObjectPointer until addObject puts an object under that handle.
-// Objects stay in the database once added; erasing only marks them.
+// Objects stay in the database once added; erasing only marks them. Only UNDO takes an object
+// out again (see "The history of commands" below).
 //
 // Every lookup by id, handle or entity name takes constant time; nothing but the explicit
 // iterations walks the objects.
@@ -272,6 +273,54 @@ class DrawingDatabase final : public AcDbDatabase {
     [[nodiscard]] RawTags* preservedTags(AcDbObjectId id);
     [[nodiscard]] const RawTags* preservedTags(AcDbObjectId id) const;
 
+    // ---- The history of commands (UNDO and REDO) ------------------------------------------
+    //
+    // Between beginCommand and endCommand the database records what a command changes: the
+    // state each object had before it was first opened for write (or changed without opening:
+    // an entry replaced by setAt, the building operations), each object it added and handle it
+    // bound, and the handle seed. A command that changed anything becomes one step of the
+    // history; undo puts the drawing back as it was before the step, object for object and
+    // handle for handle (the objects it added leave the database, their handles are free
+    // again), and redo makes the step again. A new step drops the steps undone before it, and
+    // the history keeps the latest historyLimit steps, dropping the oldest first.
+    //
+    // A change outside a command is not recorded: it empties the history, which could no
+    // longer give back the drawing as it was; so does a command that changes an object of a
+    // kind whose state drawing/object_state.h cannot copy, or the drawing's root objects.
+
+    static constexpr std::size_t kDefaultHistoryLimit = 100;
+
+    // The name is what UNDO and REDO say they take back or make again.
+    void beginCommand(std::string name);
+    // Ends the command's recording: one step when it changed anything, none otherwise.
+    void endCommand();
+    // Takes back whatever the command changed so far and ends its recording, leaving no step
+    // (a command that failed). True when it had changed anything.
+    bool abandonCommand();
+
+    // Takes back up to `steps` steps, latest first, as one group that redo makes again whole;
+    // the number taken back (0 when there is none, or while an object is open).
+    std::size_t undo(std::size_t steps = 1);
+    // Makes again the group the last undo took back (one step of it when the history was
+    // bounded since); the number made again.
+    std::size_t redo();
+    [[nodiscard]] std::size_t undoSteps() const { return applied_; }
+    [[nodiscard]] std::size_t redoSteps() const { return steps_.size() - applied_; }
+    // The name of a step undo can take back (0 the latest), and of one redo can make again (0
+    // the next); "" when there is none.
+    [[nodiscard]] std::string_view undoName(std::size_t back = 0) const {
+        return back < applied_ ? std::string_view(steps_[applied_ - 1 - back].name)
+                               : std::string_view();
+    }
+    [[nodiscard]] std::string_view redoName(std::size_t ahead = 0) const {
+        return ahead < redoSteps() ? std::string_view(steps_[applied_ + ahead].name)
+                                   : std::string_view();
+    }
+    void setHistoryLimit(std::size_t steps);
+    // A number naming the drawing's content: each change gives a new one, and undo and redo
+    // give back the number of the content they return to.
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
+
     // ---- Fault injection (tests of the callers' handling of refusals) --------------------
 
     // Makes the next operation of the given kind refuse, after `skip` of them have succeeded:
@@ -307,6 +356,38 @@ class DrawingDatabase final : public AcDbDatabase {
         int skip = 0;
         Acad::ErrorStatus status = Acad::eOk;
     };
+
+    // One change of a step, in the order made: a handle bound (to a new id), an object placed
+    // under a bound handle, both at once (a new object: `added`), or an object changed. For a
+    // changed object, `other` holds the state it does not have now (before the step while the
+    // step is made, after it once undone); for a placed one, the object itself while the step is
+    // undone.
+    enum class ChangeKind { bound, placed, added, changed };
+    struct Change {
+        ChangeKind kind = ChangeKind::changed;
+        AcDbObjectId id;
+        std::unique_ptr<AcDbObject> other;
+    };
+    // What the database holds besides its objects that a command can change.
+    struct Counters {
+        std::uint64_t nextHandle = 0;
+        std::uint64_t highestHandle = 0;
+        AcDbObjectId layerTable;
+    };
+    struct Step {
+        std::string name;
+        std::size_t undoneWith = 0;  // the last step an undo took back: the size of its group
+        std::vector<Change> changes;
+        Counters before;
+        Counters after;
+        std::uint64_t revisionBefore = 0;
+        std::uint64_t revisionAfter = 0;
+    };
+    struct Recording {
+        Step step;
+        std::unordered_map<std::uint64_t, std::size_t> recorded;  // serials already imaged
+        bool exact = true;  // false once an object of an unknown kind was changed
+    };
     static constexpr std::size_t kFaultKinds = 5;
 
     static DrawingDatabase* of(const AcDbObject& object) { return object.database_; }
@@ -339,6 +420,23 @@ class DrawingDatabase final : public AcDbDatabase {
     // Adds a new object under a fresh handle, open for write.
     AcDbObjectId addNew(std::unique_ptr<AcDbObject> object, AcDbObjectId ownerId);
 
+    // The recording of a command's changes (drawing_history.cpp).
+    [[nodiscard]] bool canMoveInHistory() const;
+    [[nodiscard]] Counters counters() const;
+    void restoreCounters(const Counters& counters);
+    void noteChanging(const AcDbObject& object);
+    void noteBound(AcDbObjectId id);
+    void notePlaced(AcDbObjectId id);
+    void changedOutsideCommand();
+    // A root object of the drawing changed (its block table, say): no step can take that back.
+    void noteRootChange();
+    void clearHistory();
+    void takeBack(Step& step);
+    void makeAgain(Step& step);
+    void detach(Change& change);
+    void attach(Change& change);
+    void exchangeState(Change& change);
+
     // The operations behind the host classes' members.
     Acad::ErrorStatus closeObject(AcDbObject& object);
     Acad::ErrorStatus upgradeOpen(AcDbObject& object);
@@ -367,6 +465,13 @@ class DrawingDatabase final : public AcDbDatabase {
     AcDbObjectId layerTable_;
     std::map<std::string, RawTags> sections_;
     std::array<std::optional<PendingFault>, kFaultKinds> faults_{};
+
+    std::optional<Recording> recording_;
+    std::vector<Step> steps_;  // oldest first; those from applied_ on are undone
+    std::size_t applied_ = 0;  // the steps not undone
+    std::size_t historyLimit_ = kDefaultHistoryLimit;
+    std::uint64_t revision_ = 0;
+    std::uint64_t lastRevision_ = 0;
 };
 
 }  // namespace fennimar

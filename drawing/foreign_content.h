@@ -10,6 +10,8 @@
 
 namespace fennimar {
 
+class ObjectState;
+
 // One (group code, value) pair as a drawing file has it; the value is the file's text.
 struct RawTag {
     int code = 0;
@@ -32,6 +34,7 @@ class ForeignObject : public AcDbObject {
     Acad::ErrorStatus setTags(RawTags tags);
 
   private:
+    friend class ObjectState;
     std::string typeName_;
     RawTags tags_;
 };
@@ -49,6 +52,7 @@ class ForeignEntity : public AcDbEntity {
     Acad::ErrorStatus setTags(RawTags tags);
 
   private:
+    friend class ObjectState;
     std::string typeName_;
     RawTags tags_;
 };

@@ -161,6 +161,32 @@ int CommandInput::getString(bool allowBlanks, std::string_view prompt, std::size
     });
 }
 
+int CommandInput::getSelectionPoint(const AcGePoint3d* firstCorner, std::string_view prompt,
+                                    double pickBoxHalfSize, AcGePoint3d& point,
+                                    double& boxHalfSize) {
+    takeRequest();
+    const InputRequest asking{RequestKind::entity,
+                              firstCorner == nullptr ? std::nullopt : std::optional(*firstCorner),
+                              {}};
+    return ask(prompt, asking, [&](std::string_view text, const InputLine& line) -> Answer {
+        const PointInput input = parsePointInput(text, lastPoint_, KeywordList());
+        switch (input.kind) {
+            case PointInputKind::point:
+                lastPoint_ = input.point;
+                point = input.point;
+                boxHalfSize = std::max(line.pickBoxHalfSize.value_or(pickBoxHalfSize), 0.0);
+                return {RTNORM, {}};
+            case PointInputKind::empty:
+                return {RTNONE, {}};
+            case PointInputKind::keyword:
+            case PointInputKind::cancel:
+            case PointInputKind::invalid:
+                break;
+        }
+        return {std::nullopt, "\nInvalid point."};
+    });
+}
+
 int CommandInput::entSel(std::string_view prompt, const DrawingDatabase& drawing,
                          double pickBoxHalfSize, AcDbObjectId& entity, AcGePoint3d& pickedPoint) {
     const Request request = takeRequest();

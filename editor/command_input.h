@@ -71,6 +71,15 @@ class CommandInput {
     int entSel(std::string_view prompt, const DrawingDatabase& drawing, double pickBoxHalfSize,
                AcDbObjectId& entity, AcGePoint3d& pickedPoint);
 
+    // One pick of a selection of several entities (ERASE's "Select objects:"): RTNORM with the
+    // point and the half-size of the pick box it selects with (a click's own box, a typed
+    // point's the given one); RTNONE for Enter; RTCAN for a cancel or the end of the input. It
+    // is asked as an entity request, so that a face answers a click with its pick box; a first
+    // corner, given while the opposite corner of a window is asked, is the request's base point,
+    // from which a face shows the window.
+    int getSelectionPoint(const AcGePoint3d* firstCorner, std::string_view prompt,
+                          double pickBoxHalfSize, AcGePoint3d& point, double& boxHalfSize);
+
     // The keyword of the last RTKWORD result, as declared to initGet.
     [[nodiscard]] const std::string& lastKeyword() const { return lastKeyword_; }
     // The host's LASTPOINT: the last point entered or picked.

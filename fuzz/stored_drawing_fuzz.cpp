@@ -6,7 +6,8 @@
 //         codes and order of record nodes, dictionary entries, extension dictionaries, erased
 //         objects), as a drawing damaged by another program would have them.
 // Then each of up to two cables is picked for each command, and the readers run on them.
-// Nothing may crash or hang, no object may stay open, and the drawing must still save and read.
+// Nothing may crash or hang, no object may stay open, and the drawing must still save and read;
+// UNDO of every command must give back the drawing as it was written before them.
 
 #include <algorithm>
 #include <array>
@@ -433,6 +434,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto cables = cablesToPick(*drawing);
     addGround(*drawing);
     host.useDrawing(std::move(drawing));
+    const fennimar::Result<std::string> written = writeDxf(host.host().drawing());
     std::vector<std::string> lines;
     for (const auto& [cable, point] : cables) {
         readEverything(cable);
@@ -461,6 +463,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (roundTrips(*drawingOf(data, size), before)) {
             fail(kTarget, "the commands left a drawing that does not save and read again",
                  error + "\n" + host.host().transcript().text());
+        }
+    }
+
+    DrawingDatabase& worked = host.host().drawing();
+    worked.undo(worked.undoSteps());
+    if (written) {
+        const fennimar::Result<std::string> again = writeDxf(worked);
+        if (!again || again.value() != written.value()) {
+            fail(kTarget, "UNDO of the commands did not give back the drawing of before them",
+                 host.host().transcript().text());
         }
     }
     return 0;

@@ -19,6 +19,7 @@
 
 namespace fennimar {
 class DrawingDatabase;
+class ObjectState;
 }
 
 class AcRxObject {
@@ -61,6 +62,7 @@ protected:
 
 private:
     friend class fennimar::DrawingDatabase;
+    friend class fennimar::ObjectState;
 
     fennimar::DrawingDatabase* database_ = nullptr;
     AcDbObjectId id_;
@@ -104,6 +106,7 @@ protected:
     AcDbEntity() = default;
 
 private:
+    friend class fennimar::ObjectState;
     Adesk::UInt16 colorIndex_ = AcDb::kColorByLayer;
     std::string layer_ = "0";
 };
@@ -136,6 +139,7 @@ public:
     [[nodiscard]] const std::vector<Vertex>& vertices() const;
 
 private:
+    friend class fennimar::ObjectState;
     std::vector<Vertex> vertices_;
     bool closed_ = false;
 };
@@ -168,6 +172,7 @@ public:
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
 
 private:
+    friend class fennimar::ObjectState;
     AcGePoint3d position_;
     AcGePoint3d alignment_;
     std::string text_;
@@ -203,6 +208,7 @@ public:
 
 private:
     friend class fennimar::DrawingDatabase;
+    friend class fennimar::ObjectState;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> positions_;  // entry name -> index in entries_
 };
@@ -220,6 +226,7 @@ public:
 
 private:
     friend class fennimar::DrawingDatabase;
+    friend class fennimar::ObjectState;
     ResbufChain chain_;
 };
 
@@ -238,6 +245,7 @@ public:
 
 private:
     friend class fennimar::DrawingDatabase;
+    friend class fennimar::ObjectState;
     std::string name_;
     std::vector<AcDbObjectId> entities_;
 };
@@ -255,6 +263,7 @@ public:
 
 private:
     friend class fennimar::DrawingDatabase;
+    friend class fennimar::ObjectState;
     std::vector<AcDbObjectId> records_;
     std::unordered_map<std::string, AcDbObjectId> recordsByName_;  // by ASCII-lower-case name
 };
@@ -286,6 +295,7 @@ public:
 
 private:
     friend class fennimar::DrawingDatabase;
+    friend class fennimar::ObjectState;
     std::string name_;
     AcCmColor color_;
 };
@@ -308,6 +318,7 @@ public:
 
 private:
     friend class fennimar::DrawingDatabase;
+    friend class fennimar::ObjectState;
     std::vector<AcDbObjectId> records_;
     std::unordered_map<std::string, AcDbObjectId> recordsByName_;  // by ASCII-lower-case name
 };

@@ -25,18 +25,14 @@ std::string upperTrimmed(std::string_view text) {
 
 }  // namespace
 
-ChangeTracker::ChangeTracker(const DrawingDatabase& drawing) : saved_(fingerprint(drawing)) {}
+ChangeTracker::ChangeTracker(const DrawingDatabase& drawing) : saved_(drawing.revision()) {}
 
 bool ChangeTracker::changed(const DrawingDatabase& drawing) const {
-    return fingerprint(drawing) != saved_;
+    return drawing.revision() != saved_;
 }
 
 void ChangeTracker::markSaved(const DrawingDatabase& drawing) {
-    saved_ = fingerprint(drawing);
-}
-
-ChangeTracker::Fingerprint ChangeTracker::fingerprint(const DrawingDatabase& drawing) {
-    return {drawing.objectCount(), drawing.handleSeed().value()};
+    saved_ = drawing.revision();
 }
 
 Session::Session(HostContext& host, std::filesystem::path target)

@@ -2,6 +2,7 @@
 // The drawing being worked on and what the host's own commands SAVE and QUIT do to it, for every
 // face of the program.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -11,8 +12,9 @@ class CommandLine;
 class DrawingDatabase;
 class HostContext;
 
-// Whether the drawing changed since it was opened or last saved. Every change our commands make
-// adds objects (cables, texts, records), and each new object takes the next handle.
+// Whether the drawing changed since it was opened or last saved: the database names its content
+// by a revision, which UNDO and REDO give back, so that a drawing undone to what was saved counts
+// as unchanged.
 class ChangeTracker {
   public:
     explicit ChangeTracker(const DrawingDatabase& drawing);
@@ -20,13 +22,7 @@ class ChangeTracker {
     void markSaved(const DrawingDatabase& drawing);
 
   private:
-    struct Fingerprint {
-        std::size_t objects = 0;
-        std::uint64_t handleSeed = 0;
-        bool operator==(const Fingerprint&) const = default;
-    };
-    static Fingerprint fingerprint(const DrawingDatabase& drawing);
-    Fingerprint saved_;
+    std::uint64_t saved_;
 };
 
 // How the run ends, once a QUIT (or the end of the input) has decided it.

@@ -15,4 +15,8 @@ namespace fennimar {
 [[nodiscard]] std::optional<AcDbObjectId> findCableByHandle(std::string_view handleText,
                                                             ReadRefusals* refusals = nullptr);
 
+// Whether the handle text names an entity of the working drawing that is erased (a cable erased
+// after its line was designed, which the line's records still name).
+[[nodiscard]] bool namesErasedEntity(std::string_view handleText);
+
 }  // namespace fennimar

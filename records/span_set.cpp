@@ -47,7 +47,8 @@ SpanSet findSpanSet(AcDbObjectId picked) {
         return refused();
     }
     if (!controlCable) {
-        return problem("\nThe control span " + namedCable(controlHandle) + " cannot be found.");
+        return problem("\nThe control span " + namedCable(controlHandle) +
+                       (namesErasedEntity(controlHandle) ? " is erased." : " cannot be found."));
     }
     const CatenarySpan control = spanFromStoredCable(*controlCable, &refusals);
 
@@ -69,7 +70,8 @@ SpanSet findSpanSet(AcDbObjectId picked) {
         }
         if (!linkedSpanData) {
             return problem("\nThe span " + namedCable(*link) + " of span link " +
-                           std::to_string(position) + " cannot be found.");
+                           std::to_string(position) +
+                           (namesErasedEntity(*link) ? " is erased." : " cannot be found."));
         }
         set.cables.push_back(*cable);
     }

@@ -58,6 +58,11 @@ std::string entry(std::string_view name, std::size_t width, std::string_view sum
     return line + std::string(summary);
 }
 
+// A host command as the listing names it: "UNDO, U".
+std::string listedName(const HostCommandSummary& command) {
+    return command.alias.empty() ? command.name : command.name + ", " + command.alias;
+}
+
 std::string listing(const HelpSources& sources) {
     std::size_t width = std::string_view("HELP, ?").size();
     for (const CommandGroup& group : sources.commands.groups()) {
@@ -66,7 +71,7 @@ std::string listing(const HelpSources& sources) {
         }
     }
     for (const HostCommandSummary& command : sources.hostCommands) {
-        width = std::max(width, command.name.size());
+        width = std::max(width, listedName(command).size());
     }
     width += 3;
 
@@ -89,7 +94,7 @@ std::string listing(const HelpSources& sources) {
     text += "\nCommands of the program itself:";
     text += entry("HELP, ?", width, kHelpSummary);
     for (const HostCommandSummary& command : sources.hostCommands) {
-        text += entry(command.name, width, command.summary);
+        text += entry(listedName(command), width, command.summary);
     }
     text +=
         "\nHELP NAME shows the topic of a command" + example + ", or any help topic by its title.";
@@ -144,8 +149,13 @@ std::string commandHelp(std::string_view name, const HelpSources& sources) {
         return "\nHELP, ?: " + std::string(kHelpSummary);
     }
     for (const HostCommandSummary& command : sources.hostCommands) {
-        if (sameNameIgnoringCase(command.name, name)) {
-            return "\n" + command.name + ": " + command.summary;
+        if (sameNameIgnoringCase(command.name, name) ||
+            (!command.alias.empty() && sameNameIgnoringCase(command.alias, name))) {
+            std::string text = "\n" + listedName(command) + ": " + command.summary;
+            if (!command.topic.empty()) {
+                text += "\n" + indented(command.topic);
+            }
+            return text;
         }
     }
     const std::vector<NamedHelpFile>& files = sources.helpFiles;

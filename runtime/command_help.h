@@ -21,6 +21,8 @@ namespace fennimar {
 struct HostCommandSummary {
     std::string name;
     std::string summary;
+    std::string alias;  // a shorter name, or none
+    std::string topic;  // more help after the line, or none
 };
 
 // What the help is asked for: the commands, the help files of the loaded modules, and the files

@@ -9,7 +9,9 @@
 #include "drawing/drawing_database.h"
 #include "editor/point_input.h"
 #include "runtime/command_help.h"
+#include "runtime/erase_command.h"
 #include "runtime/host_context.h"
+#include "runtime/undo_commands.h"
 
 namespace fennimar {
 namespace {
@@ -46,17 +48,41 @@ bool CommandLine::NameLess::operator()(std::string_view a, std::string_view b) c
     return upperCase(a) < upperCase(b);
 }
 
-CommandLine::CommandLine(HostContext& context) : context_(context) {}
+CommandLine::CommandLine(HostContext& context) : context_(context) {
+    addUndoCommands(*this);
+    addEraseCommand(*this);
+}
 
-void CommandLine::addHostCommand(std::string name, HostCommand command, std::string summary) {
-    hostCommands_.insert_or_assign(std::move(name),
-                                   HostCommandEntry{std::move(command), std::move(summary)});
+void CommandLine::addHostCommand(std::string name, HostCommand command, std::string summary,
+                                 HostCommandDetails details) {
+    if (!details.alias.empty()) {
+        aliases_.insert_or_assign(details.alias, name);
+    }
+    hostCommands_.insert_or_assign(
+        std::move(name),
+        HostCommandEntry{std::move(command), std::move(summary), std::move(details)});
+}
+
+const CommandLine::HostCommandEntry* CommandLine::findHostCommand(std::string_view name,
+                                                                  std::string& foundName) const {
+    auto found = hostCommands_.find(name);
+    if (found == hostCommands_.end()) {
+        if (const auto alias = aliases_.find(name); alias != aliases_.end()) {
+            found = hostCommands_.find(alias->second);
+        }
+    }
+    if (found == hostCommands_.end()) {
+        return nullptr;
+    }
+    foundName = found->first;
+    return &found->second;
 }
 
 void CommandLine::writeHelp(std::string_view name) {
     std::vector<HostCommandSummary> hostCommands;
     for (const auto& [commandName, command] : hostCommands_) {
-        hostCommands.push_back({commandName, command.summary});
+        hostCommands.push_back(
+            {commandName, command.summary, command.details.alias, command.details.topic});
     }
     const DialogFramework::ModuleHelpFiles helpFiles = context_.dialogFramework().moduleHelpFiles();
     context_.transcript().write(commandHelp(
@@ -110,28 +136,49 @@ bool CommandLine::runNext() {
         lastCommand_ = command;
         return true;
     }
-    if (!runCommand(command)) {
+    std::string ran;
+    if (!runCommand(command, ran)) {
         transcript.write("\nUnknown command \"" + upperCase(command) + "\".  Press F1 for help.");
         return true;
     }
-    lastCommand_ = command;
+    lastCommand_ = ran;
     return !over_;
 }
 
-bool CommandLine::runCommand(const std::string& name) {
+bool CommandLine::runCommand(const std::string& line, std::string& ran) {
     HostCommand hostCommand;
     AcRxFunctionPtr moduleCommand = nullptr;
-    if (const auto found = hostCommands_.find(name); found != hostCommands_.end()) {
-        hostCommand = found->second.run;  // a copy: the command may change the table
-    } else if (const RegisteredCommand* registered = context_.commandStack().lookup(name)) {
+    std::string name = line;
+    std::string stepName;
+    argument_.clear();
+    const std::size_t blank = line.find_first_of(" \t");
+    std::string hostName;
+    if (const HostCommandEntry* found = findHostCommand(line, hostName)) {
+        hostCommand = found->run;  // a copy: the command may change the table
+        stepName = hostName;
+    } else if (const RegisteredCommand* registered = context_.commandStack().lookup(line)) {
         moduleCommand = registered->function;
+        stepName = registered->globalName;
+    } else if (const HostCommandEntry* withArgument =
+                   blank == std::string::npos
+                       ? nullptr
+                       : findHostCommand(std::string_view(line).substr(0, blank), hostName);
+               withArgument != nullptr && withArgument->details.takesArgument) {
+        hostCommand = withArgument->run;
+        stepName = hostName;
+        name = line.substr(0, blank);
+        argument_ = trimBlanks(std::string_view(line).substr(blank));
     } else {
         return false;
     }
+    ran = name;
 
     CommandInput& input = context_.input();
     input.clearEndedInsideRequest();
     const std::size_t resourceDepth = context_.documentManager().resourceDepth();
+    DrawingDatabase& drawing = context_.drawing();
+    drawing.beginCommand(stepName);
+    bool failed = false;
     try {
         if (hostCommand) {
             hostCommand(*this);
@@ -139,12 +186,20 @@ bool CommandLine::runCommand(const std::string& name) {
             moduleCommand();
         }
     } catch (const std::exception& error) {
+        failed = true;
         context_.transcript().write("\nError: the command \"" + name +
                                     "\" failed: " + error.what());
     } catch (...) {
+        failed = true;
         context_.transcript().write("\nError: the command \"" + name + "\" failed.");
     }
     checkAfterCommand(name, resourceDepth);
+    if (!failed) {
+        drawing.endCommand();
+    } else if (drawing.abandonCommand()) {
+        context_.transcript().write("\nWhat it had changed in the drawing is taken back.");
+    }
+    argument_.clear();
     return true;
 }
 

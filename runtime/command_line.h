@@ -2,10 +2,16 @@
 // The command line: reads a command name at the prompt "\nCommand: " and runs it, until the
 // input ends.
 //   - HELP and "?", alone or followed by a name, are the host's help (runtime/command_help.h).
-//   - A name is looked up among the host's own commands (addHostCommand) and then in the command
-//     stack, without regard to case; an unknown one is answered
-//     "\nUnknown command \"NAME\".  Press F1 for help.".
-//   - Enter repeats the last command; a cancel shows "*Cancel*".
+//   - A name is looked up among the host's own commands (addHostCommand, with their aliases) and
+//     then in the command stack, without regard to case; an unknown one is answered
+//     "\nUnknown command \"NAME\".  Press F1 for help.". A host command that takes an argument
+//     reads the rest of its line after a blank ("UNDO 3") as argument().
+//   - UNDO, REDO and ERASE are there from the start (runtime/undo_commands.h,
+//     runtime/erase_command.h). Each command is one step of the drawing's history (what it
+//     changed, which UNDO takes back); a command that changed nothing leaves no step, and one
+//     that fails with an exception has its changes taken back at once.
+//   - Enter repeats the last command (a host command without its argument: UNDO after "UNDO
+//     3"); a cancel shows "*Cancel*".
 //   - After each command: a pending acedInitGet is dropped; resource handles it pushed and did
 //     not pop are popped, and objects of the drawing it left open are closed, each with an error
 //     line naming them; when the input ended while the command was asking, the run stops there.
@@ -48,6 +54,13 @@ struct RunResult {
     int commandsLeavingState = 0;
 };
 
+// What HELP says of a host command besides its line, and how it is typed.
+struct HostCommandDetails {
+    std::string alias;           // a shorter name ("U" for UNDO), or none
+    std::string topic;           // the help that HELP NAME shows after the line
+    bool takesArgument = false;  // reads the rest of its line as argument()
+};
+
 class CommandLine {
   public:
     using HostCommand = std::function<void(CommandLine&)>;
@@ -56,7 +69,11 @@ class CommandLine {
 
     // A command of the host itself, with its line for HELP; found before the modules'
     // commands. Replaces one of the same name (any case).
-    void addHostCommand(std::string name, HostCommand command, std::string summary = {});
+    void addHostCommand(std::string name, HostCommand command, std::string summary = {},
+                        HostCommandDetails details = {});
+    // The rest of the line of the host command now running ("3" for "UNDO 3"), blanks at either
+    // end removed; empty when there is none.
+    [[nodiscard]] const std::string& argument() const { return argument_; }
     // Ends the run once the current command returns (the QUIT command).
     void stop() { stopped_ = true; }
 
@@ -75,15 +92,21 @@ class CommandLine {
     struct HostCommandEntry {
         HostCommand run;
         std::string summary;
+        HostCommandDetails details;
     };
-    // Runs the command of that name; false when there is none.
-    bool runCommand(const std::string& name);
+    [[nodiscard]] const HostCommandEntry* findHostCommand(std::string_view name,
+                                                          std::string& foundName) const;
+    // Runs the command of that line; false when there is none. `ran` is what Enter repeats: the
+    // command without its argument.
+    bool runCommand(const std::string& line, std::string& ran);
     void writeHelp(std::string_view name);
     void checkAfterCommand(const std::string& name, std::size_t resourceDepth);
     void endRun(RunStatus status, std::string message);
 
     HostContext& context_;
     std::map<std::string, HostCommandEntry, NameLess> hostCommands_;
+    std::map<std::string, std::string, NameLess> aliases_;  // alias -> name
+    std::string argument_;
     std::string lastCommand_;
     bool stopped_ = false;
     bool over_ = false;

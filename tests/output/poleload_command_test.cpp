@@ -218,7 +218,7 @@ TEST_F(PoleloadCommandTest, SomethingMissingEndsWithOneLineAndNoLabels) {
                  entity->erase();
              }
              writeLoads(addSpanCable(first), first, controlHandle);
-             return "\nThe control span cable " + controlHandle + " cannot be found.";
+             return "\nThe control span cable " + controlHandle + " is erased.";
          }},
         {"no link 1",
          {"10,1.1"},

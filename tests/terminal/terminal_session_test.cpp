@@ -286,5 +286,30 @@ TEST_F(TerminalSessionTest, SpanDataShowsTheEnteredTensionInBoxesThatRefuseTypin
     EXPECT_EQ(exitCode(), "0\n");
 }
 
+// ERASE and UNDO on the terminal: a cable erased by typing its point, taken back, and the drawing
+// then unchanged, so that QUIT ends without asking.
+TEST_F(TerminalSessionTest, EraseThenUndoLeavesTheDrawingUnchanged) {
+    writeFile(folder_ / "design.scr", "Sag\nOK\n0,2\n1.5,2.5\n3,2\nx\n0,2\n1.5,2.5\n");
+    const ProgramRun design = runProgram(folder_, {"line.dxf", "--script", "design.scr"});
+    ASSERT_EQ(design.exitCode, 0) << design.standardError;
+    auto terminal = start("line.dxf");
+
+    terminal->type("E");
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("Select objects:")) << terminal->screen();
+    terminal->type("0,2");
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("1 found, 1 total")) << terminal->screen();
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("1 erased.")) << terminal->screen();
+    terminal->type("U");
+    terminal->press("Enter");
+    ASSERT_TRUE(terminal->waitFor("Undone: ERASE")) << terminal->screen();
+    terminal->type("QUIT");
+    terminal->press("Enter");
+    EXPECT_EQ(exitCode(), "0\n");
+    EXPECT_THAT(terminal->screen(), Not(HasSubstr("Save changes")));
+}
+
 }  // namespace
 }  // namespace fennimar::testing

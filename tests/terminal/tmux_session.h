@@ -47,11 +47,12 @@ inline bool haveTmux() {
 
 class TmuxSession {
   public:
-    // Starts `command` (run by the shell in `folder`) in a new session.
+    // Starts `command` (run by the shell in `folder`) in a new session, tall enough that the
+    // terminal tests' design stays in view below two listings of the commands.
     TmuxSession(const std::filesystem::path& folder, const std::string& command)
         : socket_("fennimar-test-" + std::to_string(getpid())) {
         const std::string shell = "cd " + quoted(folder.string()) + " && " + command;
-        started_ = tmux("new-session -d -s main -x 120 -y 44 " + quoted(shell)) == 0;
+        started_ = tmux("new-session -d -s main -x 120 -y 52 " + quoted(shell)) == 0;
     }
     ~TmuxSession() { static_cast<void>(tmux("kill-server")); }
     TmuxSession(const TmuxSession&) = delete;

@@ -74,6 +74,14 @@ class Page:
         offset_y = round(py + dy - size["height"] / 2)
         ActionChains(self.driver).move_to_element_with_offset(canvas, offset_x, offset_y).pause(0.05).click().perform()
 
+    def move_to(self, x, y):
+        """Moves the mouse over the drawing point (x, y), without a click."""
+        canvas = self.driver.find_element(By.ID, "view")
+        px, py = self.screen_of(x, y)
+        size = canvas.size
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, round(px - size["width"] / 2), round(py - size["height"] / 2)).perform()
+
     def click_point(self, x, y, dx=0, dy=0, timeout=60):
         """Answers a point or entity request with a click and waits until it is taken."""
         before = self.history()

@@ -310,6 +310,86 @@ class SnapOnProfile(unittest.TestCase):
         page.wait_dialog(open_=False)
         page.wait_prompt("Command:")
 
+# The overlay's pixel at a drawing point, as [r, g, b, alpha].
+OVERLAY_PIXEL = """
+const overlay = document.getElementById('overlay');
+const [px, py] = document.getElementById('view').toScreen(arguments[0], arguments[1]);
+const ratio = overlay.width / overlay.clientWidth;
+return Array.from(overlay.getContext('2d').getImageData(Math.round(px * ratio),
+                                                        Math.round(py * ratio), 1, 1).data);
+"""
+
+
+class EraseByClicking(BrowserTest):
+    """ERASE on the page: a click on a cable selects it, two clicks from empty space draw a
+    window, Enter erases; UNDO brings them back."""
+
+    def setUp(self):
+        self.folder = harness.fresh_folder(self.folder_name + "-" + self._testMethodName)
+        shutil.copy(os.path.join(harness.source_dir(), "examples", "demo-poles.dxf"),
+                    os.path.join(self.folder, "poles.dxf"))
+        subprocess.run([harness.program(), "poles.dxf", "--script",
+                        os.path.join(harness.source_dir(), "examples", "demo.scr"),
+                        "--output", "line.dxf"], cwd=self.folder, check=True,
+                       stdout=subprocess.DEVNULL, timeout=300)
+        self.workbench = harness.Workbench(self.folder, drawing="line.dxf", example=None)
+        self.driver = harness.chromium()
+        self.page = Page(self.driver, self.workbench.address)
+
+    def test_a_click_and_a_window_erase_their_cables_and_undo_brings_them_back(self):
+        page = self.page
+        before = {handle for handle, _ in cables(self.workbench.scene())}
+        self.assertEqual(len(before), 5)
+        first, on_first = cable_from(self.workbench.scene(), POLES[0])
+        last, _ = cable_from(self.workbench.scene(), POLES[4])
+
+        page.type_line("ERASE")
+        page.wait_request("entity")
+        page.click_point(*on_first)
+        page.wait_history("1 found, 1 total")
+        # From empty space below the last span, left to right, to above its far end: a window
+        # that holds the last cable whole, and only parts of the poles.
+        page.wait_prompt("Select objects")
+        page.click_point(POLES[4][0] - 0.1, POLES[5][1] - 0.6)
+        page.wait_prompt("Specify opposite corner")
+        # While the opposite corner is asked, the window follows the cursor on the overlay.
+        page.move_to(POLES[5][0] + 0.1, POLES[4][1] + 0.3)
+        inside = (POLES[5][0] - 0.1, POLES[5][1] - 0.4)  # in the window, on nothing drawn
+        outside = (POLES[5][0] + 0.3, POLES[5][1] - 0.4)
+        harness.wait_until(lambda: page.script(OVERLAY_PIXEL, *inside)[3] > 0,
+                           message="the window on the overlay")
+        red, _green, blue, _alpha = page.script(OVERLAY_PIXEL, *inside)
+        self.assertGreater(blue, red)  # drawn rightwards: a window, not a crossing one
+        self.assertEqual(page.script(OVERLAY_PIXEL, *outside)[3], 0)
+        page.click_point(POLES[5][0] + 0.1, POLES[4][1] + 0.3)
+        page.wait_prompt("Select objects")
+        page.type_line("")
+        page.wait_prompt("Command:")
+        self.assertIn("\n2 erased.", page.history())
+        harness.wait_until(lambda: {h for h, _ in cables(self.workbench.scene())} ==
+                           before - {first, last}, message="the two cables to go")
+
+        page.type_line("UNDO")
+        page.wait_history("Undone: ERASE")
+        harness.wait_until(lambda: {h for h, _ in cables(self.workbench.scene())} == before,
+                           message="the cables to come back")
+
+        # Leftwards the window is a crossing one, drawn in green; a cancel erases nothing.
+        page.type_line("ERASE")
+        page.wait_prompt("Select objects")
+        corner = (POLES[5][0] + 0.3, POLES[5][1] - 0.6)
+        page.click_point(*corner)
+        page.wait_prompt("Specify opposite corner")
+        page.move_to(POLES[4][0], POLES[4][1] + 0.3)
+        inside = (POLES[5][0] + 0.2, POLES[5][1] - 0.5)
+        harness.wait_until(lambda: page.script(OVERLAY_PIXEL, *inside)[3] > 0,
+                           message="the crossing window on the overlay")
+        red, green, blue, _alpha = page.script(OVERLAY_PIXEL, *inside)
+        self.assertGreater(green, max(red, blue))
+        page.type_line("^C")
+        page.wait_prompt("Command:")
+        self.assertEqual({h for h, _ in cables(self.workbench.scene())}, before)
+
 
 class Dialog(BrowserTest):
     def test_a_non_number_help_and_esc(self):

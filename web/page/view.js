@@ -1,10 +1,10 @@
 // The drawing on a white sheet: pan by dragging, zoom about the cursor with the wheel, zoom to
 // extents; the cursor's position, the snap marker (its shape says what it took: a square for an
 // end or a vertex, a circle with a cross for a point, two squares for an insert's point), the
-// rubber band from a point request's base point, the points the running command has taken and
-// the selected entity on an overlay. The scene is drawn again only when it or the view changed,
-// at most once a frame; moving the mouse redraws only the overlay. The view is kept for the
-// tab's life, so that a reload shows the drawing where it was.
+// rubber band from a point request's base point, a selection window from its first corner, the
+// points the running command has taken and the selected entity on an overlay. The scene is drawn
+// again only when it or the view changed, at most once a frame; moving the mouse redraws only the
+// overlay. The view is kept for the tab's life, so that a reload shows the drawing where it was.
 import { ViewTransform } from './transform.js';
 import { SnapIndex } from './snap.js';
 
@@ -245,7 +245,9 @@ export class DrawingView {
       context.setLineDash([]);
     }
     if (snapped) drawSnapMarker(context, snapped, cx, cy, this.pickBoxPixels + 1);
-    if (this.request.kind === 'entity') {
+    if (this.request.kind === 'entity' && this.request.base) {
+      drawWindow(context, this.transform.toScreen(...this.request.base), [cx, cy]);
+    } else if (this.request.kind === 'entity') {
       const half = this.pickBoxPixels;
       context.strokeStyle = '#333';
       context.lineWidth = 1;
@@ -336,6 +338,20 @@ function drawSnapMarker(context, kind, cx, cy, half) {
     context.rect(cx - half, cy - half, 2 * half, 2 * half);
   }
   context.stroke();
+}
+
+// A selection window from its first corner to the cursor: drawn leftwards it is a crossing
+// window (dashed, green), which also takes what crosses its edges; rightwards it takes only what
+// lies wholly inside (solid, blue).
+function drawWindow(context, [bx, by], [cx, cy]) {
+  const crossing = cx < bx;
+  context.fillStyle = crossing ? 'rgba(40, 160, 60, 0.12)' : 'rgba(40, 90, 200, 0.12)';
+  context.strokeStyle = crossing ? '#28a03c' : '#285ac8';
+  context.lineWidth = 1;
+  context.setLineDash(crossing ? [5, 3] : []);
+  context.fillRect(Math.min(bx, cx), Math.min(by, cy), Math.abs(cx - bx), Math.abs(cy - by));
+  context.strokeRect(Math.min(bx, cx), Math.min(by, cy), Math.abs(cx - bx), Math.abs(cy - by));
+  context.setLineDash([]);
 }
 
 function number(value, digits) {
