@@ -4,8 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "commands/design/finite_results.h"
 #include "commands/design/line_checks.h"
 #include "commands/design/line_design.h"
+#include "commands/design/recorded_design.h"
 #include "commands/drawing_line_output.h"
 #include "commands/extension_module.h"
 #include "commands/module_state.h"
@@ -34,6 +36,24 @@ bool pickedAll(const PickOutcome& outcome) {
             return false;
     }
     return false;
+}
+
+// Says which span's design left the reals, and with which value.
+void reportNonFinite(const NonFiniteResult& found, int polePointCount) {
+    const char* const cause =
+        "(the points lie too far apart, or the cable is too heavy for its tension)";
+    if (found.linkNumber == 0) {
+        acutPrintf(
+            "\nSag ended: the control span's %s is not a finite number %s; nothing was "
+            "drawn.",
+            found.quantity.c_str(), cause);
+        return;
+    }
+    const int right = polePointCount - found.linkNumber + 1;
+    acutPrintf(
+        "\nSag ended: the %s of the span from poleline attachment point %d to %d is not a "
+        "finite number %s; nothing was drawn.",
+        found.quantity.c_str(), right - 1, right, cause);
 }
 
 }  // namespace
@@ -73,6 +93,7 @@ void sagCommand() {
             static_cast<long long>(storedRows), static_cast<long long>(kMaxStoredRows));
         return;
     }
+    const int polePointCount = polePoints.count();
     const AcGePoint2d controlEnd = controlPoints.takeLast();
     const AcGePoint2d controlStart = controlPoints.takeLast();
     if (sameX(controlStart, controlEnd)) {
@@ -90,10 +111,18 @@ void sagCommand() {
         return;
     }
 
+    // The whole design is made and checked before the drawing sees any of it, so that a value
+    // beyond the reals ends the command with nothing drawn or stored.
+    RecordedDesign design;
+    designLine(parameters, std::move(polePoints), controlStart, controlEnd, design);
+    if (const std::optional<NonFiniteResult>& nonFinite = design.nonFinite()) {
+        reportNonFinite(*nonFinite, polePointCount);
+        return;
+    }
     controlSpanEnd() = controlEnd;
     controlSpanStart() = controlStart;
     DrawingLineOutput output;
-    designLine(parameters, std::move(polePoints), controlStart, controlEnd, output);
+    design.replayInto(output);
 }
 
 }  // namespace fennimar

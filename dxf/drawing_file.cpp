@@ -1,6 +1,7 @@
 #include "dxf/drawing_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_tag.h"
 #include "dxf/dxf_writer.h"
+#include "dxf/stale_temporaries.h"
 
 namespace fennimar {
 
@@ -188,6 +190,8 @@ Result<void> saveDrawing(const DrawingDatabase& drawing, const std::filesystem::
     }
     const std::filesystem::path folder =
         path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    // What an earlier save of this file left behind when it was killed goes first.
+    removeStaleTemporaries(folder, path.filename().string());
     std::string hidden(1, '.');
     hidden.append(path.filename().string()).append(".XXXXXX");
     std::string temporary = (folder / hidden).string();
@@ -199,6 +203,12 @@ Result<void> saveDrawing(const DrawingDatabase& drawing, const std::filesystem::
         return refuse("cannot create a file in " + quoted(folder) + ": " + systemError(errno));
     }
     temporary.assign(name.data());
+    // Another save of the same file leaves a temporary file alone while its lock is held: here
+    // until the file is in place (a descriptor of its own, as the file is closed before that).
+    const FileHandle held(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+    if (held.valid()) {
+        ::flock(held.get(), LOCK_EX);
+    }
     const auto fail = [&](const std::string& why) {
         const int saved = errno;
         ::unlink(temporary.c_str());

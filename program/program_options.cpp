@@ -1,6 +1,7 @@
 #include "program/program_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include <CLI/CLI.hpp>
@@ -100,6 +101,35 @@ struct FileOptions {
     std::string module;
 };
 
+constexpr int kHighestPort = 65535;
+
+// A port is written in decimal digits only: the integer reader would take "0x50", "+80", " 80"
+// and "1e3" too, and "010" as eight.
+std::optional<int> decimalPort(const std::string& text) {
+    int port = 0;
+    const char* const end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, port);
+    if (text.empty() || text.front() == '-' || error != std::errc() || last != end ||
+        port > kHighestPort) {
+        return std::nullopt;
+    }
+    return port;
+}
+
+CLI::Validator portNumber() {
+    return {[](const std::string& text) -> std::string {
+                if (decimalPort(text)) {
+                    return {};
+                }
+                const bool digits =
+                    !text.empty() && std::all_of(text.begin(), text.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; });
+                return "\"" + text + "\" is " +
+                       (digits ? "not a port (0 to 65535)" : "not a number (decimal digits only)");
+            },
+            ""};
+}
+
 void addFileOptions(CLI::App& app, FileOptions& files) {
     app.add_option("DRAWING", files.drawing, "The drawing (a DXF file) to open or create");
     app.add_option("-o,--output", files.output, "Save the drawing to FILE instead of DRAWING")
@@ -157,10 +187,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CLI::App* serve = app.add_subcommand(
         "serve", "Start the workbench: the command line, the dialog and the drawing in a browser");
     serve
-        ->add_option("--port", options.port,
-                     "Listen on this port of 127.0.0.1 (default: any free one)")
+        ->add_option_function<std::string>(
+            "--port", [&options](const std::string& text) { options.port = *decimalPort(text); },
+            "Listen on this port of 127.0.0.1 (default: any free one)")
         ->type_name("N")
-        ->check(CLI::Range(0, 65535));
+        ->check(portNumber());
     addFileOptions(*serve, files);
 
     std::vector<const char*> argv{"fennimar"};

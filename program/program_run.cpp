@@ -19,6 +19,8 @@
 #include "program/drawing_files.h"
 #include "program/drawing_session.h"
 #include "program/profile_run.h"
+#include "program/recovery_file.h"
+#include "program/stop_signals.h"
 #include "program/strict_script.h"
 #include "program/transcript_outputs.h"
 #include "program/workbench_run.h"
@@ -122,7 +124,7 @@ int runScript(HostContext& host, Session& session, const ProgramOptions& options
 // history is the transcript with its progress runs folded.
 class TerminalBinding {
   public:
-    TerminalBinding(HostContext& host, TerminalScreen& screen, TerminalLineSource& source,
+    TerminalBinding(HostContext& host, TerminalScreen& screen, LineSource& source,
                     TranscriptOutputs& outputs)
         : host_(host), folding_([&screen](FoldChange change, const FoldedLine& line) {
               screen.follow(change, line);
@@ -154,15 +156,19 @@ class TerminalBinding {
 
 int runInteractive(HostContext& host, Session& session, const ProgramOptions& options,
                    TranscriptOutputs& outputs) {
+    // Before the screen, so that curses leaves SIGINT and SIGTERM to it.
+    const StopSignals signals;
     {
         TerminalScreen screen("fennimar " + programVersion() + "  -  " + session.target().string());
-        TerminalLineSource source(screen);
+        screen.setStopCheck([&signals] { return signals.received().has_value(); });
+        TerminalLineSource terminal(screen);
+        StoppableInput source(terminal, signals);
         const TerminalBinding binding(host, screen, source, outputs);
         while (session.ending() == Ending::running) {
             CommandLine commandLine(host);
             session.addHostCommands(commandLine);
             commandLine.run();
-            if (session.ending() != Ending::running) {
+            if (session.ending() != Ending::running || signals.received()) {
                 break;
             }
             // The input ended (Ctrl-D, or the terminal went): as QUIT, when it can still ask.
@@ -178,7 +184,8 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
         writeToStandardOutput(text);
         outputs.write(text);
     });
-    if (session.ending() == Ending::inputGone && session.changed()) {
+    const std::optional<int> signal = signals.received();
+    if (!signal && session.ending() == Ending::inputGone && session.changed()) {
         reportError("the input ended; the changes to " + session.target().string() +
                     " were not saved.");
     }
@@ -188,6 +195,9 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
     writeToStandardOutput("\n");
     for (const std::string& error : errors) {
         reportError(error);
+    }
+    if (signal && hasUnsavedChanges(session)) {
+        return keepInRecoveryFile(host, session, *signal);
     }
     return pictured && transcribed ? kExitSuccess : kExitFailure;
 }
@@ -285,9 +295,11 @@ int runProgram(const ProgramOptions& options) {
 
     Session session(host, target);
     if (script) {
+        const StopSignals signals;
         // The host shows dialogs from its input: the script's lines.
         StrictScript strict(*script, host.transcript());
-        host.setLineSource(&strict);
+        StoppableInput input(strict, signals);
+        host.setLineSource(&input);
         Errors errors;
         int code = runScript(host, session, options, strict, errors);
         host.setLineSource(nullptr);
@@ -298,6 +310,11 @@ int runProgram(const ProgramOptions& options) {
         writeToStandardOutput("\n");
         for (const std::string& error : errors) {
             reportError(error);
+        }
+        // A script stopped part-way is not saved over the drawing; its changes go beside it.
+        if (const std::optional<int> signal = signals.received();
+            signal && hasUnsavedChanges(session)) {
+            code = keepInRecoveryFile(host, session, *signal);
         }
         return code;
     }

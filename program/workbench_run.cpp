@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "dxf/drawing_file.h"
 #include "dxf/dxf_writer.h"
 #include "program/drawing_session.h"
 #include "program/program_options.h"
+#include "program/recovery_file.h"
 #include "runtime/command_line.h"
 #include "runtime/host_context.h"
 #include "svg/drawing_picture.h"
@@ -29,8 +29,8 @@ void say(const std::string& text, std::FILE* stream) {
     std::fflush(stream);
 }
 
-// Turns SIGINT and SIGTERM into a request to stop, taken on a thread of its own. The signals
-// are blocked from construction on, in the threads started after it too, so that no other
+// Turns SIGINT, SIGTERM and SIGHUP into a request to stop, taken on a thread of its own. The
+// signals are blocked from construction on, in the threads started after it too, so that no other
 // thread is interrupted by them.
 class StopOnSignal {
   public:
@@ -38,6 +38,7 @@ class StopOnSignal {
         sigemptyset(&signals_);
         sigaddset(&signals_, SIGINT);
         sigaddset(&signals_, SIGTERM);
+        sigaddset(&signals_, SIGHUP);
         sigaddset(&signals_, SIGUSR1);
         pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
         waiter_ = std::thread([this, &channel] {
@@ -46,7 +47,8 @@ class StopOnSignal {
                 if (signal == SIGUSR1) {
                     return;  // the workbench ends of itself
                 }
-                signalled_ = true;
+                int none = 0;
+                signalled_.compare_exchange_strong(none, signal);
                 channel.requestStop();
             }
         });
@@ -61,21 +63,17 @@ class StopOnSignal {
     StopOnSignal(StopOnSignal&&) = delete;
     StopOnSignal& operator=(StopOnSignal&&) = delete;
 
-    [[nodiscard]] bool signalled() const { return signalled_; }
+    // The first signal that stopped the workbench; 0 when none did.
+    [[nodiscard]] int signalled() const { return signalled_; }
 
   private:
     sigset_t signals_{};
     sigset_t previous_{};
-    std::atomic<bool> signalled_{false};
+    std::atomic<int> signalled_{0};
     std::thread waiter_;
 };
 
 }  // namespace
-
-std::filesystem::path recoveryPath(const std::filesystem::path& target) {
-    return target.parent_path() /
-           (target.stem().string() + "-recovered" + target.extension().string());
-}
 
 int runWorkbench(HostContext& host, Session& session, int port, Transcript::Listener alsoTo,
                  const std::filesystem::path& edited) {
@@ -108,21 +106,12 @@ int runWorkbench(HostContext& host, Session& session, int port, Transcript::List
         server.stop();
     }
 
-    int code = kExitSuccess;
-    if (session.ending() == Ending::running && session.changed()) {
-        // Stopped from outside: nobody can be asked, so the drawing goes beside its file.
-        const std::filesystem::path recovery = recoveryPath(session.target());
-        if (const Result<void> saved = saveDrawing(host.drawing(), recovery); !saved) {
-            say("fennimar: stopped with unsaved changes, which could not be kept: " + saved.error(),
-                stderr);
-            code = kExitFailure;
-        } else {
-            say("fennimar: stopped with unsaved changes; the drawing was written to " +
-                    recovery.string() + ".",
-                stderr);
-        }
+    // Stopped from outside, at a prompt or while QUIT asked whether to save: nobody can be
+    // asked, so the drawing goes beside its file.
+    if (stop.signalled() != 0 && hasUnsavedChanges(session)) {
+        return keepInRecoveryFile(host, session, stop.signalled());
     }
-    return code;
+    return kExitSuccess;
 }
 
 }  // namespace fennimar

@@ -2,9 +2,8 @@
 // The program's serve mode: the workbench in the browser on the drawing already open. It prints
 // the address to open, runs the command line with the page as its face until QUIT (or the end of
 // the input, when the program is told to stop), and writes unsaved changes to a recovery file
-// beside the drawing when it was stopped by a signal.
-
-#include <filesystem>
+// beside the drawing when it was stopped by a signal (SIGINT, SIGTERM or SIGHUP), at any prompt,
+// the question of QUIT included.
 
 #include "editor/transcript.h"
 
@@ -18,9 +17,5 @@ class Session;
 // the session's target, which SAVE writes).
 [[nodiscard]] int runWorkbench(HostContext& host, Session& session, int port,
                                Transcript::Listener alsoTo, const std::filesystem::path& edited);
-
-// Where the unsaved drawing goes when the workbench is stopped: beside the target, "NAME.dxf"
-// giving "NAME-recovered.dxf".
-[[nodiscard]] std::filesystem::path recoveryPath(const std::filesystem::path& target);
 
 }  // namespace fennimar

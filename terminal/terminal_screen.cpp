@@ -180,6 +180,9 @@ int TerminalScreen::columns() const {
 Key TerminalScreen::readKey() {
     makeCurrent();
     while (true) {
+        if (stopped_ && stopped_()) {
+            return {KeyKind::Closed};
+        }
         wint_t character = 0;
         errno = 0;
         const int result = wget_wch(stdscr, &character);

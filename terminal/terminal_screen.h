@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,8 +82,10 @@ class TerminalScreen {
     [[nodiscard]] int rows() const;
     [[nodiscard]] int columns() const;
 
-    // Waits for the next key.
+    // Waits for the next key. Once `stopped` answers true (it is asked before each wait and
+    // whenever a signal interrupts one), every read answers Closed, as when the terminal is gone.
     Key readKey();
+    void setStopCheck(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
 
     // Draws the title, the history and the prompt row. With an editor, its text follows the
     // prompt and the cursor stands in it; without, the prompt row is empty (a command is busy,
@@ -106,6 +109,7 @@ class TerminalScreen {
     TranscriptView transcript_;
     std::size_t scrolledBack_ = 0;  // history rows below the ones shown
     std::chrono::steady_clock::time_point lastUpdate_;
+    std::function<bool()> stopped_;
 };
 
 }  // namespace fennimar

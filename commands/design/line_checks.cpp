@@ -29,7 +29,9 @@ std::optional<std::int32_t> findUnstringableRow(const SpanParameters& parameters
     solveReferenceState(*span, span->getMaxCableTensionAllowed());
     span->resetToMinTemperature();
     span->changeTemperatureBy(coldest - span->cableMinTemperature);
-    if (span->getTotalCableLength() <= span->chordLength()) {
+    // A length beyond the reals is the finite-results check's to refuse, not a taut cable.
+    if (std::isfinite(span->getTotalCableLength()) && std::isfinite(span->chordLength()) &&
+        span->getTotalCableLength() <= span->chordLength()) {
         return coldest;
     }
     return std::nullopt;

@@ -61,6 +61,8 @@ class TmuxSession {
     TmuxSession& operator=(TmuxSession&&) = delete;
 
     [[nodiscard]] bool started() const { return started_; }
+    // Closes the terminal, as when its window is closed: the program gets SIGHUP.
+    void close() { static_cast<void>(tmux("kill-server")); }
 
     // Types text (each character as it is) or presses named keys (Enter, Tab, BTab, F1, ...).
     void type(const std::string& text) {
