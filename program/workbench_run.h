@@ -5,6 +5,8 @@
 // beside the drawing when it was stopped by a signal (SIGINT, SIGTERM or SIGHUP), at any prompt,
 // the question of QUIT included.
 
+#include <filesystem>
+
 #include "editor/transcript.h"
 
 namespace fennimar {
