@@ -132,7 +132,8 @@ def measure(arguments, harness, bin_dir, folder):
                 const [x, y, client, base, done] = arguments;
                 const view = document.getElementById('view');
                 const started = performance.now();
-                fetch(`/api/action?client=${client}`, {method: 'POST', headers: {'Content-Type': 'application/json'},
+                fetch(`/api/action?client=${client}`, {method: 'POST', headers: {'Content-Type': 'application/json',
+                      'X-Fennimar-Secret': sessionStorage.getItem('fennimar-secret')},
                       body: JSON.stringify({action: 'point', x, y, pickBox: 0.01})});
                 const poll = () => {
                   if (view.drawnVersion() > base && document.getElementById('prompt').textContent.startsWith('Command:'))

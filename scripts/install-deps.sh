@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
-  libcli11-dev libncurses-dev libcsv-dev libcpp-httplib-dev nlohmann-json3-dev libboost-dev pkg-config
+  libcli11-dev libncurses-dev libcsv-dev nlohmann-json3-dev libboost-dev pkg-config
   python3 python3-ezdxf locales librecad xvfb xauth poppler-utils tmux librsvg2-bin time
   chromium chromium-driver python3-selenium
 )

@@ -59,18 +59,32 @@ bool RequestGuard::isOwnOrigin(std::string_view origin) const {
     return lower.starts_with(kScheme) && isOwnHost(std::string_view(lower).substr(kScheme.size()));
 }
 
+bool RequestGuard::isTokenVisit(const RequestFacts& request) {
+    return request.token && request.path == "/" &&
+           (request.method == "GET" || request.method == "HEAD");
+}
+
 GuardVerdict RequestGuard::check(const RequestFacts& request) const {
     if (!request.host || !isOwnHost(*request.host)) {
         return refused("This server answers only to 127.0.0.1:" + std::to_string(port_) +
                        " and localhost:" + std::to_string(port_) + ".");
     }
+    if (isTokenVisit(request)) {
+        if (!sameSecret(*request.token, secrets_.token)) {
+            return refused("The workbench's token is wrong: open the address the program printed.");
+        }
+        return {true, 200, {}};
+    }
     const std::optional<std::string_view> fromCookie =
-        request.cookie ? cookieValue(*request.cookie, kCookieName) : std::nullopt;
-    const bool hasToken = (request.token && sameSecret(*request.token, token_)) ||
-                          (fromCookie && sameSecret(*fromCookie, token_));
-    if (!hasToken) {
+        request.cookie ? cookieValue(*request.cookie, cookieName()) : std::nullopt;
+    if (!fromCookie || !sameSecret(*fromCookie, secrets_.cookieValue)) {
         return refused(
-            "The workbench's token is missing or wrong: open the address the program printed.");
+            "The workbench's cookie is missing or wrong: open the address the program printed.");
+    }
+    if (request.path.starts_with("/api/") &&
+        (!request.secret || !sameSecret(*request.secret, secrets_.pageSecret))) {
+        return refused(
+            "This page lacks the workbench's secret: open the address the program printed.");
     }
     const bool changes = request.method != "GET" && request.method != "HEAD";
     if (changes && request.origin && !isOwnOrigin(*request.origin)) {
@@ -79,8 +93,20 @@ GuardVerdict RequestGuard::check(const RequestFacts& request) const {
     return {true, 200, {}};
 }
 
+std::string RequestGuard::cookieName() const {
+    return "fennimar_" + std::to_string(port_) + "_" + secrets_.runId;
+}
+
 std::string RequestGuard::cookie() const {
-    return std::string(kCookieName) + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict";
+    return cookieName() + "=" + secrets_.cookieValue + "; Path=/; HttpOnly; SameSite=Strict";
+}
+
+std::string RequestGuard::pageAddress() const {
+    return "/#secret=" + secrets_.pageSecret;
+}
+
+WorkbenchSecrets WorkbenchSecrets::make() {
+    return {makeSessionToken(), randomHex(4), makeSessionToken(), makeSessionToken()};
 }
 
 }  // namespace fennimar

@@ -2,18 +2,18 @@
 
 #include <sys/random.h>
 
-#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <system_error>
+#include <vector>
 
 namespace fennimar {
 
-std::string makeSessionToken() {
-    std::array<unsigned char, 32> bytes{};
+std::string randomHex(std::size_t bytes) {
+    std::vector<unsigned char> random(bytes);
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    while (filled < random.size()) {
+        const ssize_t got = getrandom(random.data() + filled, random.size() - filled, 0);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -24,12 +24,16 @@ std::string makeSessionToken() {
     }
     constexpr std::string_view kDigits = "0123456789abcdef";
     std::string token;
-    token.reserve(2 * bytes.size());
-    for (const unsigned char byte : bytes) {
+    token.reserve(2 * random.size());
+    for (const unsigned char byte : random) {
         token += kDigits[byte >> 4U];
         token += kDigits[byte & 0x0FU];
     }
     return token;
+}
+
+std::string makeSessionToken() {
+    return randomHex(32);
 }
 
 bool sameSecret(std::string_view a, std::string_view b) {

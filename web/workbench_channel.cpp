@@ -21,7 +21,7 @@ WorkbenchChannel::Posted WorkbenchChannel::post(const std::string& client, PageA
         if (driver_ != client) {
             driver_ = client;
             ++stateVersion_;
-            streamsWake_.notify_all();
+            wakeStreams();
         }
         return Posted::accepted;
     }
@@ -72,13 +72,18 @@ void WorkbenchChannel::runJobsLocked(std::unique_lock<std::mutex>& lock) {
         lock.lock();
         job->result = std::move(result);
         job->done = true;
-        streamsWake_.notify_all();
+        wakeStreams();
     }
 }
 
 void WorkbenchChannel::runJobs() {
     std::unique_lock lock(mutex_);
     runJobsLocked(lock);
+}
+
+std::size_t WorkbenchChannel::actionsWaiting() const {
+    const std::lock_guard lock(mutex_);
+    return actions_.size();
 }
 
 std::optional<PageAction> WorkbenchChannel::waitForAction() {
@@ -105,7 +110,7 @@ void WorkbenchChannel::connect(const std::string& client) {
     if (openStreams_.find(driver_) == openStreams_.end() || driver_ == client) {
         driver_ = client;
         ++stateVersion_;
-        streamsWake_.notify_all();
+        wakeStreams();
     }
 }
 
@@ -125,7 +130,7 @@ void WorkbenchChannel::disconnect(const std::string& client) {
         [](const auto& a, const auto& b) { return a.second.since < b.second.since; });
     driver_ = latest->first;
     ++stateVersion_;
-    streamsWake_.notify_all();
+    wakeStreams();
 }
 
 bool WorkbenchChannel::driving(const std::string& client) const {
@@ -175,6 +180,23 @@ WorkbenchChannel::News WorkbenchChannel::waitForNews(const std::string& client, 
     return news;
 }
 
+void WorkbenchChannel::wakeStreams() {
+    ++changes_;
+    streamsWake_.notify_all();
+}
+
+std::uint64_t WorkbenchChannel::waitForChange(std::uint64_t seen,
+                                              std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    streamsWake_.wait_for(lock, timeout, [&] { return changes_ != seen; });
+    return changes_;
+}
+
+bool WorkbenchChannel::wouldDrive(const std::string& client) const {
+    const std::lock_guard lock(mutex_);
+    return driver_ == client || openStreams_.find(driver_) == openStreams_.end();
+}
+
 void WorkbenchChannel::followTranscript(FoldChange change, std::string_view line) {
     const std::lock_guard lock(mutex_);
     ++transcriptRevision_;
@@ -196,7 +218,7 @@ void WorkbenchChannel::followTranscript(FoldChange change, std::string_view line
             }
             break;
     }
-    streamsWake_.notify_all();
+    wakeStreams();
 }
 
 void WorkbenchChannel::publishState(std::string stateMembers) {
@@ -206,7 +228,7 @@ void WorkbenchChannel::publishState(std::string stateMembers) {
     }
     state_ = std::move(stateMembers);
     ++stateVersion_;
-    streamsWake_.notify_all();
+    wakeStreams();
 }
 
 void WorkbenchChannel::publishSceneVersion(std::uint64_t version) {
@@ -215,14 +237,14 @@ void WorkbenchChannel::publishSceneVersion(std::uint64_t version) {
         return;
     }
     sceneVersion_ = version;
-    streamsWake_.notify_all();
+    wakeStreams();
 }
 
 void WorkbenchChannel::requestStop() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
     commandWakes_.notify_all();
-    streamsWake_.notify_all();
+    wakeStreams();
 }
 
 bool WorkbenchChannel::stopping() const {
@@ -235,7 +257,7 @@ void WorkbenchChannel::end() {
     ended_ = true;
     stopping_ = true;
     commandWakes_.notify_all();
-    streamsWake_.notify_all();
+    wakeStreams();
 }
 
 }  // namespace fennimar

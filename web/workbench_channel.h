@@ -58,6 +58,9 @@ class WorkbenchChannel {
     void connect(const std::string& client);
     void disconnect(const std::string& client);
     [[nodiscard]] bool driving(const std::string& client) const;
+    // Whether a stream of that page, opened now, would drive: it is the driving page's, or the
+    // driving page has no stream open.
+    [[nodiscard]] bool wouldDrive(const std::string& client) const;
 
     // Where a stream is in the outbox.
     struct Cursor {
@@ -82,6 +85,9 @@ class WorkbenchChannel {
     // Waits until there is news for the cursor (or the timeout passes, giving none) and moves
     // the cursor past it.
     News waitForNews(const std::string& client, Cursor& cursor, std::chrono::milliseconds timeout);
+    // Waits until anything a stream may send has changed since `seen` (what the last call gave;
+    // 0 at first), or the timeout passes, and gives the count of changes now.
+    std::uint64_t waitForChange(std::uint64_t seen, std::chrono::milliseconds timeout);
 
     // ---- The command thread's side -----------------------------------------------------
 
@@ -90,6 +96,8 @@ class WorkbenchChannel {
     std::optional<PageAction> waitForAction();
     // Runs the jobs waiting, if any.
     void runJobs();
+    // The driving page's actions not yet taken.
+    [[nodiscard]] std::size_t actionsWaiting() const;
 
     // A change of the command line's folded lines.
     void followTranscript(FoldChange change, std::string_view line);
@@ -111,6 +119,8 @@ class WorkbenchChannel {
     struct Waiting;
 
     void runJobsLocked(std::unique_lock<std::mutex>& lock);
+    // With the mutex held: something a stream may send changed.
+    void wakeStreams();
     [[nodiscard]] std::string stateFor(const std::string& client) const;
 
     mutable std::mutex mutex_;
@@ -121,6 +131,7 @@ class WorkbenchChannel {
     std::deque<std::shared_ptr<Waiting>> jobs_;
     bool stopping_ = false;
     bool ended_ = false;
+    std::uint64_t changes_ = 0;  // what wakeStreams counts
 
     struct Line {
         std::string text;

@@ -2,275 +2,320 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
+#include <exception>
+#include <map>
 #include <optional>
-#include <variant>
+#include <thread>
+#include <vector>
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 
-#include "web/page_files.h"
-#include "web/request_guard.h"
-#include "web/scene_store.h"
-#include "web/session_token.h"
-#include "web/workbench_channel.h"
+#include "web/event_stream.h"
+#include "web/http_connection.h"
+#include "web/server_limits.h"
 
 namespace fennimar {
 namespace {
 
-using nlohmann::json;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+namespace limits = server_limits;
 
 constexpr const char* kLoopback = "127.0.0.1";
-// Streams beyond this many are refused, so that the server's threads stay free for requests.
-constexpr int kMaxStreams = 6;
-// How long a stream waits for news before it says it is still there, which is also how soon it
-// finds that its page has gone.
-constexpr std::chrono::milliseconds kStreamWait{1'000};
-constexpr std::chrono::milliseconds kDownloadWait{30'000};
-constexpr std::size_t kServerThreads = 16;
+// How long the last news of the streams may take to go out when the server stops.
+constexpr std::chrono::milliseconds kStopGrace{1'000};
 
-std::optional<std::string_view> headerOf(const httplib::Request& request, const char* name) {
-    if (!request.has_header(name)) {
-        return std::nullopt;
-    }
-    const auto found = request.headers.find(name);
-    return std::string_view(found->second);
-}
-
-void answer(httplib::Response& response, int status, const std::string& message) {
-    response.status = status;
-    response.set_content(json{{"error", message}}.dump(), "application/json");
-}
-
-// The page a request names for itself ("client": letters, digits, "-" and "_", at most 64); else
-// nothing, and the answer says why.
-std::optional<std::string> clientOf(const httplib::Request& request, httplib::Response& response) {
-    std::string client = request.get_param_value("client");
-    const bool named = !client.empty() && client.size() <= 64 &&
-                       std::all_of(client.begin(), client.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                  (c >= '0' && c <= '9') || c == '-' || c == '_';
-                       });
-    if (!named) {
-        answer(response, 400, "\"client\" must name the page (letters, digits, - and _).");
-        return std::nullopt;
-    }
-    return client;
-}
-
-std::string event(std::string_view name, std::string_view data) {
-    std::string text = "event: ";
-    text.append(name).append("\ndata: ").append(data).append("\n\n");
+const std::string& overflowEvent() {
+    static const std::string text =
+        endEvent("This page read the workbench's news too slowly and was closed; reload it.");
     return text;
+}
+
+HttpAnswer tooManyStreams() {
+    return errorAnswer(503, "Too many pages watch this workbench (at most " +
+                                std::to_string(limits::kMaxStreams) +
+                                " streams): close some and reload this one.");
 }
 
 }  // namespace
 
-struct WorkbenchServer::Impl {
-    Impl(WorkbenchChannel& sharedChannel, SceneStore& sharedScene, WorkbenchDownloads offered)
-        : channel(sharedChannel),
-          scene(sharedScene),
-          downloads(std::move(offered)),
-          token(makeSessionToken()) {}
+class WorkbenchServer::Impl final : public ConnectionOwner {
+  public:
+    Impl(WorkbenchChannel& channel, SceneStore& scene, WorkbenchDownloads downloads)
+        : channel_(channel),
+          scene_(scene),
+          downloads_(std::move(downloads)),
+          secrets_(WorkbenchSecrets::make()) {}
+    ~Impl() override { stop(); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    Impl(Impl&&) = delete;
+    Impl& operator=(Impl&&) = delete;
 
-    void route();
-    void serveStream(const httplib::Request& request, httplib::Response& response);
-    void serveAction(const httplib::Request& request, httplib::Response& response);
-    void serveDownload(httplib::Response& response, const WorkbenchChannel::Job& make,
-                       const std::string& name, const char* type);
-
-    WorkbenchChannel& channel;
-    SceneStore& scene;
-    WorkbenchDownloads downloads;
-    std::string token;
-    std::optional<RequestGuard> guard;
-    httplib::Server server;
-    std::atomic<int> streams{0};
-};
-
-void WorkbenchServer::Impl::route() {
-    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    server.set_payload_max_length(kMaxBodyBytes);
-    server.set_keep_alive_timeout(5);
-    server.set_read_timeout(5);
-    server.set_write_timeout(5);
-    server.set_default_headers(
-        {{"Cache-Control", "no-store"},
-         {"X-Content-Type-Options", "nosniff"},
-         {"X-Frame-Options", "DENY"},
-         {"Referrer-Policy", "no-referrer"},
-         {"Content-Security-Policy",
-          "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'"}});
-
-    server.set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) {
-            const std::string given = request.get_param_value("token");
-            const RequestFacts facts{
-                request.method, headerOf(request, "Host"), headerOf(request, "Origin"),
-                headerOf(request, "Cookie"),
-                request.has_param("token") ? std::optional<std::string_view>(given) : std::nullopt};
-            const GuardVerdict verdict = guard->check(facts);
-            if (verdict.allowed) {
-                return httplib::Server::HandlerResponse::Unhandled;
-            }
-            response.status = verdict.status;
-            response.set_content(verdict.message + "\n", "text/plain; charset=utf-8");
-            return httplib::Server::HandlerResponse::Handled;
-        });
-
-    server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-        if (request.has_param("token")) {
-            // The token goes into the cookie and out of the address the browser shows.
-            response.set_header("Set-Cookie", guard->cookie());
-            response.set_redirect("/", 303);
-            return;
-        }
-        const PageFile* page = findPageFile("index.html");
-        response.set_content(std::string(page->content), std::string(page->contentType));
-    });
-    server.Get(R"(/([a-z_]+\.(?:js|css|svg)))",
-               [](const httplib::Request& request, httplib::Response& response) {
-                   const PageFile* file = findPageFile(request.matches[1].str());
-                   if (file == nullptr) {
-                       answer(response, 404, "No such file.");
-                       return;
-                   }
-                   response.set_content(std::string(file->content), std::string(file->contentType));
-               });
-    server.Get("/api/events", [this](const httplib::Request& request, httplib::Response& response) {
-        serveStream(request, response);
-    });
-    server.Get("/api/scene", [this](const httplib::Request& request, httplib::Response& response) {
-        std::uint64_t since = 0;
-        const std::string text = request.get_param_value("since");
-        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), since);
-        if (!text.empty() &&
-            (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size())) {
-            answer(response, 400, "\"since\" must be a scene version.");
-            return;
-        }
-        // Not compressed: on the loopback, gzip of a large scene costs more than it saves
-        // (httplib compresses only the bare "application/json").
-        response.set_content(scene.changesSince(since), "application/json; charset=utf-8");
-    });
-    server.Post("/api/action",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    serveAction(request, response);
-                });
-    server.Get("/api/drawing.dxf", [this](const httplib::Request&, httplib::Response& response) {
-        serveDownload(response, downloads.dxf, downloads.dxfName, "application/dxf");
-    });
-    server.Get("/api/drawing.svg", [this](const httplib::Request&, httplib::Response& response) {
-        serveDownload(response, downloads.svg, downloads.svgName, "image/svg+xml; charset=utf-8");
-    });
-}
-
-void WorkbenchServer::Impl::serveStream(const httplib::Request& request,
-                                        httplib::Response& response) {
-    const std::optional<std::string> client = clientOf(request, response);
-    if (!client) {
-        return;
+    Result<void> start(int port);
+    void stop();
+    [[nodiscard]] std::string address() const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + secrets_.token;
     }
-    if (streams.fetch_add(1) >= kMaxStreams) {
-        streams.fetch_sub(1);
-        answer(response, 503, "Too many pages are open on this workbench.");
-        return;
+
+    // ---- ConnectionOwner, on the I/O thread
+    std::optional<HttpAnswer> refusal(const HttpRequest& head) override {
+        return handler_->refusal(head);
     }
-    // The stream's lifetime is the content provider's: it connects now and disconnects when
-    // the server lets go of the provider.
+    void answer(HttpRequest request, std::function<void(HttpAnswer)> done) override;
+    void openStream(const std::shared_ptr<HttpConnection>& connection, HttpAnswer head) override;
+    void closed(HttpConnection& connection) override;
+
+  private:
     struct Stream {
-        Stream(Impl& owner, std::string name) : server(owner), client(std::move(name)) {
-            server.channel.connect(client);
-        }
-        ~Stream() {
-            server.channel.disconnect(client);
-            server.streams.fetch_sub(1);
-        }
-        Stream(const Stream&) = delete;
-        Stream& operator=(const Stream&) = delete;
-        Stream(Stream&&) = delete;
-        Stream& operator=(Stream&&) = delete;
-        Impl& server;
+        std::shared_ptr<HttpConnection> connection;
+        // cppcheck-suppress unusedStructMember ; read in the lambdas that look streams up
         std::string client;
         WorkbenchChannel::Cursor cursor;
+        std::chrono::steady_clock::time_point lastSent;
     };
-    auto stream = std::make_shared<Stream>(*this, *client);
-    response.set_chunked_content_provider(
-        "text/event-stream", [stream](std::size_t /*offset*/, httplib::DataSink& sink) {
-            if (!sink.is_writable()) {
-                return false;
+
+    void accept();
+    void pumpStreams();
+    void followChannel();
+    void closeAll();
+    void endStream(std::size_t index, const std::string& lastEvent);
+
+    WorkbenchChannel& channel_;
+    SceneStore& scene_;
+    WorkbenchDownloads downloads_;
+    WorkbenchSecrets secrets_;
+    std::optional<WorkbenchHandler> handler_;
+    int port_ = 0;
+
+    asio::io_context io_{1};
+    tcp::acceptor acceptor_{io_};
+    asio::thread_pool workers_{limits::kRequestWorkers};
+    std::thread ioThread_;
+    std::thread followThread_;
+    std::atomic<bool> following_{false};
+    std::atomic<bool> pumpPosted_{false};
+    bool started_ = false;
+    bool stopped_ = false;
+    std::optional<asio::steady_timer> grace_;  // while the server stops
+
+    // On the I/O thread only.
+    std::map<HttpConnection*, std::shared_ptr<HttpConnection>> connections_;
+    std::vector<Stream> streams_;  // in the order they opened
+};
+
+Result<void> WorkbenchServer::Impl::start(int port) {
+    if (port < 0 || port > 65535) {
+        return Failure{"the port must be from 0 to 65535."};
+    }
+    const Failure inUse{"cannot listen on 127.0.0.1:" + std::to_string(port) +
+                        " (is the port in use?)."};
+    boost::system::error_code error;
+    const tcp::endpoint endpoint(asio::ip::make_address_v4(kLoopback),
+                                 static_cast<unsigned short>(port));
+    acceptor_.open(endpoint.protocol(), error);
+    if (!error) {
+        // Before bind, so that every connection accepted has it: an answer's head and body,
+        // written apart, go out at once.
+        acceptor_.set_option(tcp::no_delay(true), error);
+    }
+    if (!error) {
+        acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+    }
+    if (!error) {
+        acceptor_.bind(endpoint, error);
+    }
+    if (!error) {
+        acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error) {
+        return inUse;
+    }
+    port_ = acceptor_.local_endpoint().port();
+    handler_.emplace(channel_, scene_, std::move(downloads_), RequestGuard(secrets_, port_));
+    started_ = true;
+    accept();
+    ioThread_ = std::thread([this] {
+        while (true) {
+            try {
+                io_.run();
+                return;
+            } catch (const std::exception&) {
+                // A handler that threw (out of memory) leaves its connection to its deadline;
+                // the others go on.
             }
-            const WorkbenchChannel::News news =
-                stream->server.channel.waitForNews(stream->client, stream->cursor, kStreamWait);
-            std::string text;
-            if (news.transcript) {
-                text += event(
-                    "transcript",
-                    json{{"from", news.transcript->from}, {"lines", news.transcript->lines}}.dump(
-                        -1, ' ', false, json::error_handler_t::replace));
+        }
+    });
+    following_ = true;
+    followThread_ = std::thread([this] { followChannel(); });
+    return {};
+}
+
+void WorkbenchServer::Impl::accept() {
+    acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted || !acceptor_.is_open()) {
+            return;
+        }
+        if (!error) {
+            if (connections_.size() >= limits::kMaxConnections) {
+                boost::system::error_code ignored;
+                socket.close(ignored);
+            } else {
+                boost::system::error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                auto connection = std::make_shared<HttpConnection>(std::move(socket), *this);
+                connections_.emplace(connection.get(), connection);
+                connection->start();
             }
-            if (news.state) {
-                text += event("state", *news.state);
-            }
-            if (news.scene) {
-                text += event("scene", json{{"version", *news.scene}}.dump());
-            }
-            if (news.ended) {
-                text += event("end", "{}");
-            }
-            if (text.empty()) {
-                text = ": still here\n\n";
-            }
-            if (!sink.write(text.data(), text.size())) {
-                return false;
-            }
-            if (news.ended) {
-                sink.done();
-            }
-            return true;
+        }
+        accept();
+    });
+}
+
+void WorkbenchServer::Impl::answer(HttpRequest request, std::function<void(HttpAnswer)> done) {
+    asio::post(workers_, [this, request = std::move(request), done = std::move(done)]() mutable {
+        HttpAnswer answer;
+        try {
+            answer = handler_->answer(request);
+        } catch (const std::exception& error) {
+            answer = errorAnswer(500, std::string("The workbench failed: ") + error.what());
+        }
+        asio::post(io_, [done = std::move(done), answer = std::move(answer)]() mutable {
+            done(std::move(answer));
         });
+    });
 }
 
-void WorkbenchServer::Impl::serveAction(const httplib::Request& request,
-                                        httplib::Response& response) {
-    const std::optional<std::string> client = clientOf(request, response);
-    if (!client) {
+void WorkbenchServer::Impl::openStream(const std::shared_ptr<HttpConnection>& connection,
+                                       HttpAnswer head) {
+    const std::string client = *head.streamClient;
+    if (stopped_) {
+        connection->finish(errorAnswer(503, "The workbench has stopped."));
         return;
     }
-    std::variant<PageAction, ActionRefusal> parsed = parsePageAction(request.body);
-    if (const auto* refusal = std::get_if<ActionRefusal>(&parsed)) {
-        answer(response, 400, refusal->message);
-        return;
+    if (streams_.size() >= limits::kMaxStreams) {
+        // Room is made only for the page that drives (or would): the oldest watching page's
+        // stream ends.
+        const auto watching = std::find_if(streams_.begin(), streams_.end(), [&](const Stream& s) {
+            return s.client != client && !channel_.driving(s.client);
+        });
+        if (!channel_.wouldDrive(client) || watching == streams_.end()) {
+            connection->finish(tooManyStreams());
+            return;
+        }
+        endStream(static_cast<std::size_t>(watching - streams_.begin()),
+                  endEvent("Too many pages watch this workbench: the one opened first was closed "
+                           "to make room."));
     }
-    switch (channel.post(*client, std::get<PageAction>(std::move(parsed)))) {
-        case WorkbenchChannel::Posted::accepted:
-            response.set_content(R"({"ok":true})", "application/json");
-            return;
-        case WorkbenchChannel::Posted::notDriving:
-            answer(response, 409,
-                   "Another page drives this workbench; take over to drive it here.");
-            return;
-        case WorkbenchChannel::Posted::stopped:
-            answer(response, 503, "The workbench has stopped.");
-            return;
+    channel_.connect(client);
+    streams_.push_back({connection, client, {}, std::chrono::steady_clock::now()});
+    connection->beginStream(head);
+    pumpStreams();
+}
+
+void WorkbenchServer::Impl::endStream(std::size_t index, const std::string& lastEvent) {
+    const Stream stream = streams_[index];
+    streams_.erase(streams_.begin() + static_cast<std::ptrdiff_t>(index));
+    channel_.disconnect(stream.client);
+    stream.connection->end(lastEvent);
+}
+
+void WorkbenchServer::Impl::closed(HttpConnection& connection) {
+    const auto stream = std::find_if(streams_.begin(), streams_.end(), [&](const Stream& s) {
+        return s.connection.get() == &connection;
+    });
+    if (stream != streams_.end()) {
+        channel_.disconnect(stream->client);
+        streams_.erase(stream);
+    }
+    // The connection lives on in the handler that closed it until that returns.
+    connections_.erase(&connection);
+    if (grace_ && connections_.empty()) {
+        grace_->cancel();
     }
 }
 
-void WorkbenchServer::Impl::serveDownload(httplib::Response& response,
-                                          const WorkbenchChannel::Job& make,
-                                          const std::string& name, const char* type) {
-    const std::optional<Result<std::string>> text = channel.runOnCommandThread(make, kDownloadWait);
-    if (!text) {
-        answer(response, 503, "The workbench is busy or stopping; try again.");
+void WorkbenchServer::Impl::closeAll() {
+    std::vector<std::shared_ptr<HttpConnection>> open;
+    for (const auto& entry : connections_) {
+        open.push_back(entry.second);
+    }
+    for (const auto& connection : open) {
+        connection->close();
+    }
+}
+
+void WorkbenchServer::Impl::pumpStreams() {
+    pumpPosted_ = false;
+    const auto now = std::chrono::steady_clock::now();
+    // Nothing here closes a connection at once, so streams_ stays as it is through the loop.
+    for (Stream& stream : streams_) {
+        const WorkbenchChannel::News news =
+            channel_.waitForNews(stream.client, stream.cursor, std::chrono::milliseconds(0));
+        std::string text = eventsOf(news);
+        if (text.empty() && now - stream.lastSent >= limits::kStreamHeartbeat) {
+            text = kStillHere;
+        }
+        if (!text.empty()) {
+            stream.lastSent = now;
+            stream.connection->send(std::move(text), overflowEvent());
+        }
+        if (news.ended) {
+            stream.connection->end({});
+        }
+    }
+}
+
+void WorkbenchServer::Impl::followChannel() {
+    std::uint64_t seen = 0;
+    while (following_) {
+        seen = channel_.waitForChange(seen, limits::kStreamHeartbeat);
+        if (!pumpPosted_.exchange(true)) {
+            asio::post(io_, [this] { pumpStreams(); });
+        }
+    }
+}
+
+void WorkbenchServer::Impl::stop() {
+    channel_.end();
+    if (!started_ || stopped_) {
         return;
     }
-    if (!*text) {
-        answer(response, 500, text->error());
-        return;
-    }
-    response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
-    response.set_content(**text, type);
+    following_ = false;
+    followThread_.join();
+    // The requests being answered end soon: the channel refuses what waits for the command
+    // thread once it has ended.
+    workers_.join();
+    asio::post(io_, [this] {
+        stopped_ = true;
+        boost::system::error_code ignored;
+        acceptor_.close(ignored);
+        // Every stream gets its last news and closes; every other connection closes now, and
+        // what is left after the grace.
+        pumpStreams();
+        std::vector<std::shared_ptr<HttpConnection>> requests;
+        for (const auto& entry : connections_) {
+            const bool isStream =
+                std::any_of(streams_.begin(), streams_.end(),
+                            [&](const Stream& s) { return s.connection == entry.second; });
+            if (!isStream) {
+                requests.push_back(entry.second);
+            }
+        }
+        for (const auto& connection : requests) {
+            connection->close();
+        }
+        if (!connections_.empty()) {
+            grace_.emplace(io_, kStopGrace);
+            grace_->async_wait([this](boost::system::error_code) { closeAll(); });
+        }
+    });
+    ioThread_.join();
 }
 
 WorkbenchServer::WorkbenchServer(WorkbenchChannel& channel, SceneStore& scene,
@@ -282,34 +327,15 @@ WorkbenchServer::~WorkbenchServer() {
 }
 
 Result<void> WorkbenchServer::start(int port) {
-    if (port < 0 || port > 65535) {
-        return Failure{"the port must be from 0 to 65535."};
-    }
-    if (port == 0) {
-        port_ = impl_->server.bind_to_any_port(kLoopback);
-    } else {
-        port_ = impl_->server.bind_to_port(kLoopback, port) ? port : -1;
-    }
-    if (port_ <= 0) {
-        return Failure{"cannot listen on 127.0.0.1:" + std::to_string(port) +
-                       " (is the port in use?)."};
-    }
-    impl_->guard.emplace(impl_->token, port_);
-    impl_->route();
-    listener_ = std::thread([this] { impl_->server.listen_after_bind(); });
-    return {};
+    return impl_->start(port);
 }
 
 void WorkbenchServer::stop() {
-    impl_->channel.end();
-    if (listener_.joinable()) {
-        impl_->server.stop();
-        listener_.join();
-    }
+    impl_->stop();
 }
 
 std::string WorkbenchServer::address() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + impl_->token;
+    return impl_->address();
 }
 
 }  // namespace fennimar

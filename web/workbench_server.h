@@ -1,47 +1,23 @@
 #pragma once
-// The workbench's web server: it listens on the loopback address only, lets in only requests
-// that pass the guard (request_guard.h), serves the page, each page's stream of updates
-// (server-sent events), the scene's changes, the pages' actions and the drawing's downloads.
-//
-//   GET  /?token=T             sets the token's cookie and sends the browser on to "/"
-//   GET  /  and  /FILE         the page and its scripts (page_files.h)
-//   GET  /api/events?client=C  the stream: events "transcript" {"from": N, "lines": [...]}
-//                              (the command line's lines from its N-th on, which replace the
-//                              page's from there), "state" (workbench_face.h, with "driving"),
-//                              "scene" {"version": V}, and "end" when the workbench stops
-//   GET  /api/scene?since=V    the scene's changes since V (scene_store.h)
-//   POST /api/action?client=C  one action (page_action.h): 200 when taken, 400 for a body that
-//                              is not an action, 409 when another page drives, 413 for a body
-//                              over 64 KiB, 503 once the workbench stops
-//   GET  /api/drawing.dxf      the drawing as it is now, and its picture:
-//   GET  /api/drawing.svg      both made on the command thread
-// Every answer forbids caching and framing, and refers nowhere.
+// The workbench's web server: it listens on the loopback address only and answers each request
+// with the handler (workbench_handler.h), within the bounds of server_limits.h. One I/O thread
+// reads and writes every connection, a few workers answer the requests, and one thread follows
+// the channel for the pages' streams (event_stream.h), whose news the I/O thread writes: an open
+// stream or a slow client holds no thread.
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "result/result.h"
 #include "web/workbench_channel.h"
+#include "web/workbench_handler.h"
 
 namespace fennimar {
 
 class SceneStore;
 
-// What the downloads give: the file names offered and the texts, made on the command thread (or
-// why they could not be).
-struct WorkbenchDownloads {
-    std::string dxfName;
-    std::string svgName;
-    WorkbenchChannel::Job dxf;
-    WorkbenchChannel::Job svg;
-};
-
 class WorkbenchServer {
   public:
-    static constexpr std::size_t kMaxBodyBytes = 64 * 1024;
-
     WorkbenchServer(WorkbenchChannel& channel, SceneStore& scene, WorkbenchDownloads downloads);
     ~WorkbenchServer();
     WorkbenchServer(const WorkbenchServer&) = delete;
@@ -52,17 +28,15 @@ class WorkbenchServer {
     // Binds 127.0.0.1 at the port (0: one the system chooses) and starts serving on threads of
     // its own; refused with why not.
     [[nodiscard]] Result<void> start(int port);
-    // Ends every stream and stops serving (also done on destruction).
+    // Ends every stream (each gets its last news) and stops serving (also done on destruction).
     void stop();
 
     // The address to open, with the token.
     [[nodiscard]] std::string address() const;
 
   private:
-    struct Impl;
+    class Impl;
     std::unique_ptr<Impl> impl_;
-    std::thread listener_;
-    int port_ = 0;
 };
 
 }  // namespace fennimar

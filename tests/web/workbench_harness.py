@@ -55,6 +55,30 @@ class Workbench:
         self.address, port, self.token = match.group(1), int(match.group(2)), match.group(3)
         self.port = port
         self.stderr = ""
+        self.cookie, self.secret = self.enter()
+
+    def enter(self):
+        """Opens the printed address as a browser does: the cookie it sets ("NAME=VALUE") and
+        the page secret of the address it sends the browser on to."""
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        connection.request("GET", "/?token=" + self.token,
+                           headers={"Host": "127.0.0.1:%d" % self.port})
+        response = connection.getresponse()
+        response.read()
+        connection.close()
+        assert response.status == 303, response.status
+        cookie = response.getheader("Set-Cookie").split(";")[0]
+        secret = response.getheader("Location").split("#secret=")[1]
+        return cookie, secret
+
+    def head(self, cookie=True, secret=True, host=None):
+        """The headers a page of this workbench sends (its Host, cookie and secret)."""
+        sent = {"Host": host or "127.0.0.1:%d" % self.port}
+        if cookie:
+            sent["Cookie"] = self.cookie
+        if secret:
+            sent["X-Fennimar-Secret"] = self.secret
+        return sent
 
     def __enter__(self):
         return self
@@ -72,12 +96,10 @@ class Workbench:
             _, self.stderr = self.process.communicate()
         return self.process.returncode
 
-    def response(self, method, path, body=None, headers=None, cookie=True, host=None):
+    def response(self, method, path, body=None, headers=None, cookie=True, host=None, secret=True):
         """One plain HTTP request to this machine's server: (status, headers, body text)."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
-        sent = {"Host": host or "127.0.0.1:%d" % self.port}
-        if cookie:
-            sent["Cookie"] = "fennimar_token=" + self.token
+        sent = self.head(cookie, secret, host)
         sent.update(headers or {})
         connection.request(method, path, body=body, headers=sent)
         response = connection.getresponse()
@@ -85,9 +107,9 @@ class Workbench:
         connection.close()
         return response.status, response.headers, text
 
-    def request(self, method, path, body=None, headers=None, cookie=True, host=None):
+    def request(self, method, path, body=None, headers=None, cookie=True, host=None, secret=True):
         """The same, as (status, body text)."""
-        status, _, text = self.response(method, path, body, headers, cookie, host)
+        status, _, text = self.response(method, path, body, headers, cookie, host, secret)
         return status, text
 
     def scene(self):
@@ -141,8 +163,7 @@ class Stream:
 
     def __init__(self, workbench, client):
         self.connection = http.client.HTTPConnection("127.0.0.1", workbench.port, timeout=30)
-        self.connection.request("GET", "/api/events?client=" + client, headers={
-            "Host": "127.0.0.1:%d" % workbench.port, "Cookie": "fennimar_token=" + workbench.token})
+        self.connection.request("GET", "/api/events?client=" + client, headers=workbench.head())
         self.response = self.connection.getresponse()
         assert self.response.status == 200, self.response.status
         self.state = None
@@ -200,3 +221,55 @@ class Stream:
 def post(workbench, client, action, headers=None):
     return workbench.request("POST", "/api/action?client=" + client, body=json.dumps(action),
                              headers={"Content-Type": "application/json", **(headers or {})})
+
+
+def answer(workbench, stream, client, action, shown):
+    """Sends an answer to the request asked now and waits until the command line shows it after
+    its prompt (as `shown`)."""
+    stream.wait(lambda s: s.state["request"]["kind"] != "none", message="a request")
+    before = stream.transcript.count(": " + shown)
+    post(workbench, client, action)
+    stream.wait(lambda s: s.transcript.count(": " + shown) > before, message="%r taken" % shown)
+
+
+def point(x, y):
+    return {"action": "point", "x": x, "y": y, "pickBox": 0.05}
+
+
+def design_two_spans(workbench, stream, client):
+    """A line of three poles designed with Sag's defaults, and its control span picked."""
+    post(workbench, client, {"action": "line", "text": "Sag"})
+    stream.wait(lambda s: s.state["dialog"] is not None, message="the dialog")
+    post(workbench, client, {"action": "dialog", "op": "press", "id": 1})
+    stream.wait(lambda s: s.state["request"]["kind"] == "point", message="a point request")
+    for x, y in [(0.0, 2.25), (2.3, 3.25), (3.8, 2.75)]:
+        answer(workbench, stream, client, point(x, y), "%g,%g" % (x, y))
+    answer(workbench, stream, client, {"action": "line", "text": "X"}, "X")
+    for x, y in [(0.0, 2.25), (2.3, 3.25)]:
+        answer(workbench, stream, client, point(x, y), "%g,%g" % (x, y))
+    stream.wait_prompt("Command:", timeout=120)
+
+
+def raw_socket(workbench, timeout=30):
+    """A plain TCP connection to this machine's server, for what http.client will not send."""
+    import socket
+    connection = socket.create_connection(("127.0.0.1", workbench.port), timeout=timeout)
+    return connection
+
+
+def read_until_closed(connection, limit=1 << 20):
+    """What the server sends until it closes the connection (b"" up to a reset), at most limit
+    bytes; None when it stays open past the socket's timeout."""
+    import socket
+    received = b""
+    while len(received) < limit:
+        try:
+            chunk = connection.recv(65536)
+        except ConnectionResetError:
+            return received
+        except socket.timeout:
+            return None
+        if not chunk:
+            return received
+        received += chunk
+    return received

@@ -30,13 +30,24 @@ class Safety(unittest.TestCase):
             scene = workbench.scene()
             own = "127.0.0.1:%d" % workbench.port
             sag = json.dumps({"action": "line", "text": "Sag"})
+            name, value = workbench.cookie.split("=")
             path = "/api/action?client=" + CLIENT
             cases = [
                 # what, method, path, body, headers, with the cookie, Host, status
-                ("no token", "POST", path, sag, {}, False, own, 403),
-                ("no token, page", "GET", "/", None, {}, False, own, 403),
-                ("no token, download", "GET", "/api/drawing.dxf", None, {}, False, own, 403),
-                ("wrong token", "POST", path, sag, {"Cookie": "fennimar_token=" + "0" * 64}, False, own, 403),
+                ("no cookie", "POST", path, sag, {}, False, own, 403),
+                ("no cookie, page", "GET", "/", None, {}, False, own, 403),
+                ("no cookie, download", "GET", "/api/drawing.dxf", None, {}, False, own, 403),
+                ("wrong cookie", "POST", path, sag, {"Cookie": name + "=" + "0" * 64}, False, own, 403),
+                ("the token as the cookie", "POST", path, sag, {"Cookie": name + "=" + workbench.token},
+                 False, own, 403),
+                ("the cookie under another port's name", "POST", path, sag,
+                 {"Cookie": name.replace(str(workbench.port), "1") + "=" + value}, False, own, 403),
+                ("no secret", "POST", path, sag, {"X-Fennimar-Secret": ""}, True, own, 403),
+                ("wrong secret", "POST", path, sag, {"X-Fennimar-Secret": "0" * 64}, True, own, 403),
+                ("no secret, scene", "GET", "/api/scene?since=0", None, {"X-Fennimar-Secret": ""},
+                 True, own, 403),
+                ("no secret, stream", "GET", "/api/events?client=x", None, {"X-Fennimar-Secret": ""},
+                 True, own, 403),
                 ("wrong token in the address", "GET", "/?token=" + "1" * 64, None, {}, False, own, 403),
                 ("foreign Host", "POST", path, sag, {}, True, "fennimar.example:%d" % workbench.port, 403),
                 ("foreign Host, page", "GET", "/", None, {}, True, "evil.example", 403),
@@ -100,39 +111,21 @@ class Safety(unittest.TestCase):
             response = connection.getresponse()
             response.read()
             self.assertEqual(response.status, 303)
-            self.assertEqual(response.getheader("Location"), "/")
+            # The page's secret goes in the fragment, which the browser sends to no server.
+            location = response.getheader("Location")
+            self.assertRegex(location, r"^/#secret=[0-9a-f]{64}$")
             cookie = response.getheader("Set-Cookie")
-            self.assertIn("fennimar_token=" + workbench.token, cookie)
+            self.assertRegex(cookie, r"^fennimar_%d_[0-9a-f]{8}=[0-9a-f]{64}; " % workbench.port)
+            self.assertNotIn(workbench.token, cookie)
+            self.assertNotIn(location.split("=")[1], cookie)
             self.assertIn("HttpOnly", cookie)
             self.assertIn("SameSite=Strict", cookie)
             connection.close()
 
 
-def answer(workbench, stream, action, shown):
-    """Sends an answer to the request asked now and waits until the command line shows it after
-    its prompt (as `shown`)."""
-    stream.wait(lambda s: s.state["request"]["kind"] != "none", message="a request")
-    before = stream.transcript.count(": " + shown)
-    harness.post(workbench, CLIENT, action)
-    stream.wait(lambda s: s.transcript.count(": " + shown) > before, message="%r taken" % shown)
-
-
-def point(x, y):
-    return {"action": "point", "x": x, "y": y, "pickBox": 0.05}
-
-
 class Ending(unittest.TestCase):
     def design_two_spans(self, workbench, stream):
-        harness.post(workbench, CLIENT, {"action": "line", "text": "Sag"})
-        stream.wait(lambda s: s.state["dialog"] is not None, message="the dialog")
-        harness.post(workbench, CLIENT, {"action": "dialog", "op": "press", "id": 1})
-        stream.wait(lambda s: s.state["request"]["kind"] == "point", message="a point request")
-        for x, y in [(0.0, 2.25), (2.3, 3.25), (3.8, 2.75)]:
-            answer(workbench, stream, point(x, y), "%g,%g" % (x, y))
-        answer(workbench, stream, {"action": "line", "text": "X"}, "X")
-        for x, y in [(0.0, 2.25), (2.3, 3.25)]:
-            answer(workbench, stream, point(x, y), "%g,%g" % (x, y))
-        stream.wait_prompt("Command:", timeout=120)
+        harness.design_two_spans(workbench, stream, CLIENT)
 
     def test_quit_with_unsaved_changes_asks_on_the_page(self):
         folder = harness.fresh_folder("quit")

@@ -21,6 +21,10 @@ const connection = new Connection({
   end: () => { byId('ended').hidden = false; },
 });
 
+for (const id of ['download-dxf', 'download-svg']) {
+  byId(id).href = connection.link(byId(id).getAttribute('href'));
+}
+
 const send = (action) => {
   if (state && state.driving) connection.send(action);
 };
