@@ -2,10 +2,11 @@
 // runs it (the module loaded, the command line reading the user's lines, the dialog taken with
 // its defaults), and the Poleload and Sagtable commands on the longest line. Each Sag benchmark
 // reports the time per span ("per_span"); at the end the program prints the time per span at
-// each length and how it grows from the shortest line to the longest.
+// each length and how it grows from the shortest line to the longest. The Sagtension command
+// designs and draws the same line of 1,000 spans for the weather.
 //
 // Run: line_bench [--benchmark_filter=...]; "--spans=N" runs a single Sag of N spans instead (a
-// smoke run).
+// smoke run), "--sagtension-spans=N" a single Sagtension.
 
 #include <benchmark/benchmark.h>
 
@@ -38,16 +39,17 @@ std::map<int, double>& secondsPerSpan() {
     return figures;
 }
 
-// Runs Sag on a new drawing; the seconds it took. Aborts the benchmark when the drawing does
-// not hold one cable per span afterwards.
+// Runs Sag (or Sagtension) on a new drawing; the seconds it took. Aborts the benchmark when the
+// drawing does not hold one cable per span afterwards.
 double designLineOnNewDrawing(int spans, std::vector<std::string> lines) {
+    const std::string command = lines.front();
     session().useDrawing(nullptr);
     const Clock::time_point start = Clock::now();
     const bool completed = session().run(std::move(lines));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const auto cables = fennimar::bench::drawnCounts(session().drawing()).cables;
     if (!completed || cables != static_cast<std::size_t>(spans)) {
-        std::fprintf(stderr, "Sag on %d spans drew %zu cables\n", spans, cables);
+        std::fprintf(stderr, "%s on %d spans drew %zu cables\n", command.c_str(), spans, cables);
         std::exit(1);
     }
     return seconds;
@@ -123,6 +125,29 @@ void sagtable(benchmark::State& state) {
     selectingCommand(state, "Sagtable", 5 + 11 * 5);
 }
 
+// The whole Sagtension command: the catalogue and criteria read, the ruling span's design, every
+// span's cable drawn at its largest final sag and stored, the table printed and drawn.
+void sagtensionLine(benchmark::State& state) {
+    const int spans = static_cast<int>(state.range(0));
+    const std::vector<std::string> lines = fennimar::bench::sagtensionInput(spans);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> input = lines;
+        session().useDrawing(nullptr);
+        state.ResumeTiming();
+        const bool completed = session().run(std::move(input));
+        state.PauseTiming();
+        const auto cables = fennimar::bench::drawnCounts(session().drawing()).cables;
+        if (!completed || cables != static_cast<std::size_t>(spans)) {
+            state.SkipWithError("the line was not drawn in full");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["per_span"] = benchmark::Counter(
+        spans, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(sagLine)
     ->Arg(10)
     ->Arg(100)
@@ -131,6 +156,7 @@ BENCHMARK(sagLine)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(sagtensionLine)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(poleload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sagtable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -166,6 +192,14 @@ int main(int argc, char** argv) {
             const int spans = std::atoi(argv[i] + 8);
             const double seconds = designLineOnNewDrawing(spans, fennimar::bench::sagInput(spans));
             std::printf("Sag on %d spans: %.3f s, %.1f us per span\n", spans, seconds,
+                        seconds / spans * 1e6);
+            return 0;
+        }
+        if (argument.starts_with("--sagtension-spans=")) {
+            const int spans = std::atoi(argv[i] + 19);
+            const double seconds =
+                designLineOnNewDrawing(spans, fennimar::bench::sagtensionInput(spans));
+            std::printf("Sagtension on %d spans: %.3f s, %.1f us per span\n", spans, seconds,
                         seconds / spans * 1e6);
             return 0;
         }

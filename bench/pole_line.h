@@ -52,6 +52,16 @@ inline std::vector<std::string> sagInput(int spans) {
     return lines;
 }
 
+// The lines of one Sagtension run on the same line: the shipped catalogue alone, Drake, the NESC
+// heavy district, the line's points at the default scales and three conductors, eXit.
+inline std::vector<std::string> sagtensionInput(int spans) {
+    std::vector<std::string> points = poleLinePoints(spans);
+    std::vector<std::string> lines{"Sagtension", "", "Drake", "Heavy", "Points", "", "", ""};
+    lines.insert(lines.end(), points.begin(), points.end());
+    lines.emplace_back("X");
+    return lines;
+}
+
 // A point on the cables somewhere in the middle of the line, for the commands that select one.
 inline std::string pointOnLine(int spans) {
     return poleLinePoints(spans).at(static_cast<std::size_t>(spans) / 2);

@@ -18,7 +18,7 @@ set(FENNIMAR_FOLDER_RULES
     "runtime: host result transcript drawing dxf editor framework"
     "records: host engine parameters"
     "output: host engine records"
-    "commands/design: host/acge.h engine parameters"
+    "commands/design: host/acge.h result engine parameters weather"
     "commands: host resources engine parameters records output commands/design weather"
     "svg: result drawing"
     "terminal: host editor framework runtime"

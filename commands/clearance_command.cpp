@@ -21,12 +21,13 @@
 #include "output/text_label.h"
 #include "output/text_room.h"
 #include "records/drawn_marks_record.h"
+#include "records/weather_design_record.h"
 
 namespace fennimar {
 
 namespace {
 
-constexpr const char* kLayer = "CLEARANCE";
+constexpr const char* kLayer = kClearanceLayer;
 constexpr Adesk::UInt16 kClearColour = 6;  // magenta, beside the green ground
 constexpr Adesk::UInt16 kBelowColour = 1;  // red
 constexpr double kLabelOffset = 0.05;      // of the clearance from its line, drawing units
@@ -45,19 +46,38 @@ struct SpanCheck {
     bool notOver = false;  // the ground line does not reach over it
 };
 
+// A span of a line designed for the weather is checked as it is drawn, at its largest final sag,
+// under the tension and load stored with it (held to the rules of a cable's weight and tension);
+// a span of Sag at the maximum temperature after creep.
 SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground, int number) {
-    if (const std::optional<ParameterProblem> problem = findParameterProblem(parametersOf(span))) {
-        return {std::nullopt,
-                "Span " + std::to_string(number) + ": its stored values cannot be solved (" +
-                    std::string(problem->parameter.recordKey) + " " + problem->rule + ").",
-                false};
-    }
-    solveAsDrawn(span);
-    if (span.getTensionSearchResult() == TensionSearchResult::unattainable) {
-        return {std::nullopt,
-                "Span " + std::to_string(number) +
-                    ": its cable cannot be strung at the maximum temperature.",
-                false};
+    if (const std::optional<WeatherDesignRecord> design = readWeatherDesign(span.cableObjectId)) {
+        span.weightPerFoot = design->drawnLoad;
+        span.maxCableTensionAllowed = design->drawnTension;
+        span.cableTension = design->drawnTension;
+        if (const std::optional<ParameterProblem> problem =
+                findParameterProblem(parametersOf(span))) {
+            return {std::nullopt,
+                    "Span " + std::to_string(number) +
+                        ": its stored drawn state cannot be solved (" +
+                        std::string(problem->parameter.recordKey) + " " + problem->rule + ").",
+                    false};
+        }
+        solveWeatherDrawnState(span, design->drawnTension, design->drawnLoad);
+    } else {
+        if (const std::optional<ParameterProblem> problem =
+                findParameterProblem(parametersOf(span))) {
+            return {std::nullopt,
+                    "Span " + std::to_string(number) + ": its stored values cannot be solved (" +
+                        std::string(problem->parameter.recordKey) + " " + problem->rule + ").",
+                    false};
+        }
+        solveAsDrawn(span);
+        if (span.getTensionSearchResult() == TensionSearchResult::unattainable) {
+            return {std::nullopt,
+                    "Span " + std::to_string(number) +
+                        ": its cable cannot be strung at the maximum temperature.",
+                    false};
+        }
     }
     std::optional<SpanClearance> clearance = groundClearance(span, ground);
     if (!clearance) {

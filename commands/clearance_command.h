@@ -7,6 +7,8 @@ namespace fennimar {
 // The least clearance below which a span is marked, unless the user gives another: 18.5 ft, the
 // clearance of open supply conductors of 750 V to 22 kV over roads and streets.
 inline constexpr double kDefaultMinimumClearance = 18.5;
+// The layer of the marks, which a line's next run (or its replacement) takes away.
+inline constexpr const char* kClearanceLayer = "CLEARANCE";
 
 // Asks for a cable of a designed line, the ground line (polylines or lines) and the minimum
 // clearance in feet. For every span of the line, rebuilt from its stored records in the state

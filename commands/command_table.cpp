@@ -5,6 +5,7 @@
 
 #include "commands/clearance_command.h"
 #include "commands/sag_command.h"
+#include "commands/sagtension_command.h"
 #include "commands/spandata_command.h"
 #include "commands/stringchart_command.h"
 #include "host/winuser.h"
@@ -33,14 +34,15 @@ AcEdCommandStack* commandStack() {
 
 }  // namespace
 
-const std::array<CommandTableEntry, 6>& commandTable() {
-    static constexpr std::array<CommandTableEntry, 6> kTable = {{
+const std::array<CommandTableEntry, 7>& commandTable() {
+    static constexpr std::array<CommandTableEntry, 7> kTable = {{
         {"Sag", "Sag", &sagCommand},
         {"Poleload", "Poleload", &poleloadCommand},
         {"Sagtable", "Sagtable", &sagtableCommand},
         {"SpanData", "SpanData", &spanDataCommand},
         {"Clearance", "Clearance", &clearanceCommand},
         {"Stringchart", "Stringchart", &stringchartCommand},
+        {"Sagtension", "Sagtension", &sagtensionCommand},
     }};
     return kTable;
 }

@@ -17,7 +17,7 @@ struct CommandTableEntry {
 };
 
 // The commands in the order of registration.
-[[nodiscard]] const std::array<CommandTableEntry, 6>& commandTable();
+[[nodiscard]] const std::array<CommandTableEntry, 7>& commandTable();
 
 // Registers one command. A string-resource number other than -1 names the local name in the
 // module's string resources (at most 63 characters); the local name given stands when the module

@@ -13,8 +13,10 @@
 #include "commands/design/span_operations.h"
 #include "commands/design/stringing_chart.h"
 #include "commands/design/stringing_rows.h"
+#include "commands/design/weather_stringing.h"
 #include "commands/stored_line.h"
 #include "commands/text_file.h"
+#include "commands/weather_conductor_storage.h"
 #include "host/acap.h"
 #include "host/aced.h"
 #include "output/drawn_marks.h"
@@ -23,12 +25,14 @@
 #include "output/sag_chart.h"
 #include "output/text_room.h"
 #include "records/drawn_marks_record.h"
+#include "records/weather_conductor_record.h"
+#include "records/weather_design_record.h"
 
 namespace fennimar {
 
 namespace {
 
-constexpr const char* kLayer = "STRINGCHART";
+constexpr const char* kLayer = kStringchartLayer;
 constexpr Adesk::UInt16 kChartColour = 5;  // blue
 // The room the chart's side labels need left of its plot, and a gap beyond that.
 constexpr double kRoomBesideTheLine = 1.5;
@@ -130,7 +134,30 @@ struct LineRows {
     std::string problem;
 };
 
+// A line designed for the weather: its rows from the conductor stored with it.
+LineRows weatherLineRows(const StoredLine& line, const StoredConductor& stored,
+                         const std::vector<std::int32_t>& temperatures) {
+    const StoredDesign design = storedDesign(stored);
+    std::vector<weather::SpanInput> spans(line.spans.size());
+    std::ranges::transform(line.spans, spans.begin(), [](const CatenarySpan& span) {
+        return weather::SpanInput{span.spanLength, (span.catenaryEndXY.y - span.catenaryStartXY.y) *
+                                                       span.yScaleFeetperInch};
+    });
+    Result<std::vector<std::vector<StringingRow>>> rows =
+        weatherStringingRows({design.conductor, design.creepCase, design.everydayTension,
+                              design.coldest, design.hottest},
+                             spans, temperatures);
+    if (!rows) {
+        return {{}, "the conductor stored with the line cannot be solved (" + rows.error() + ")"};
+    }
+    return {std::move(*rows), {}};
+}
+
 LineRows lineRows(const StoredLine& line, const std::vector<std::int32_t>& temperatures) {
+    if (const std::optional<StoredConductor> stored =
+            readWeatherConductor(line.control.cableObjectId)) {
+        return weatherLineRows(line, *stored, temperatures);
+    }
     if (const std::optional<ParameterProblem> problem =
             findParameterProblem(parametersOf(line.control))) {
         return {{},
@@ -170,7 +197,33 @@ StringingSpan stringingSpanOf(const CatenarySpan& span, std::vector<StringingRow
             std::move(rows)};
 }
 
+// The heading of a line designed for the weather: its conductor, criteria and ruling span.
+std::string weatherHeading(const CatenarySpan& control, const StoredConductor& conductor) {
+    const std::optional<WeatherDesignRecord> design = readWeatherDesign(control.cableObjectId);
+    std::array<char, 512> text{};
+    std::snprintf(text.data(), text.size(),
+                  "# Conductor: %s (%s), %.4g lb/ft; criteria %s\n"
+                  "# Number of conductors: %d\n"
+                  "# Everyday tension: %.0f lb, initial, at %.0f F (design temperatures %.0f to "
+                  "%.0f F)\n"
+                  "# Ruling span: %.2f ft\n",
+                  conductor.codeWord.c_str(), conductor.family.c_str(), conductor.weightPerFoot,
+                  design ? design->criteria.c_str() : "?", control.noConductors,
+                  conductor.everydayTension, conductor.creepCaseTemperature, conductor.coldest,
+                  conductor.hottest, design ? design->rulingSpan : 0.0);
+    return text.data();
+}
+
 StringingDesign designOf(const CatenarySpan& control, const PoleLabels& poles) {
+    if (const std::optional<StoredConductor> stored = readWeatherConductor(control.cableObjectId)) {
+        StringingDesign design;
+        design.weightPerFoot = stored->weightPerFoot;
+        design.noConductors = control.noConductors;
+        design.cableMinTemperature = static_cast<std::int32_t>(std::lround(stored->coldest));
+        design.cableMaxTemperature = static_cast<std::int32_t>(std::lround(stored->hottest));
+        design.weatherHeading = weatherHeading(control, *stored);
+        return design;
+    }
     return {
         control.weightPerFoot,
         control.coeffExpansion,
@@ -180,7 +233,8 @@ StringingDesign designOf(const CatenarySpan& control, const PoleLabels& poles) {
         control.cableMinTemperature,
         control.cableMaxTemperature,
         poles.ofSpan(control.catenaryStartXY.x, control.catenaryEndXY.x),
-        std::fabs(control.catenaryEndXY.x - control.catenaryStartXY.x) * control.xScaleFeetperInch};
+        std::fabs(control.catenaryEndXY.x - control.catenaryStartXY.x) * control.xScaleFeetperInch,
+        {}};
 }
 
 // One curve per set of spans of equal length and tension, as the chart writes them (to the
@@ -334,8 +388,8 @@ void stringchartCommand() {
         spans.push_back(stringingSpanOf(line.spans[k], rows.spans[k], poles));
         rowCount += spans.back().rows.size();
     }
-    if (const std::string problem =
-            writeTextFile(file, stringingChartCsv(designOf(line.control, poles), spans, *unit));
+    const StringingDesign design = designOf(line.control, poles);
+    if (const std::string problem = writeTextFile(file, stringingChartCsv(design, spans, *unit));
         !problem.empty()) {
         acutPrintf("\nStringchart ended: %s; nothing was written.", problem.c_str());
         return;
@@ -345,8 +399,8 @@ void stringchartCommand() {
     std::vector<std::string> notes;
     if (const std::string outside = outsideTemperatures(spans.front().rows); !outside.empty()) {
         const std::string note = "Rows at " + outside + " lie outside the design temperatures (" +
-                                 std::to_string(line.control.cableMinTemperature) + " to " +
-                                 std::to_string(line.control.cableMaxTemperature) + " F)";
+                                 std::to_string(design.cableMinTemperature) + " to " +
+                                 std::to_string(design.cableMaxTemperature) + " F)";
         acutPrintf("\n%s; the file marks them so.", note.c_str());
         notes.push_back(note + ".");
     }

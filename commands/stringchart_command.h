@@ -9,6 +9,9 @@ namespace fennimar {
 // Where the chart goes unless the user names another file: beside the drawing, under the
 // drawing's name with "-stringing.csv" ("line.dxf" gives "line-stringing.csv"); a drawing
 // without a name gives "stringing-chart.csv".
+// The layer of the chart, which a line's next run (or its replacement) takes away.
+inline constexpr const char* kStringchartLayer = "STRINGCHART";
+
 [[nodiscard]] std::filesystem::path defaultChartFile(std::string_view drawingFileName);
 
 // Asks for a cable of a designed line, the file name of the chart and the lower left corner of

@@ -147,8 +147,11 @@ int CommandInput::getReal(std::string_view prompt, double& result) {
 
 int CommandInput::getString(bool allowBlanks, std::string_view prompt, std::size_t maxLength,
                             std::string& result) {
-    takeRequest();
-    return ask(prompt, {}, [&](std::string_view text, const InputLine& /*line*/) -> Answer {
+    // Keywords are not matched here: what is typed is the text. A face that lists choices (the
+    // workbench's page) offers those declared, so that a long list can be searched and clicked.
+    const Request request = takeRequest();
+    const InputRequest asking{RequestKind::text, std::nullopt, request.keywords.keywords()};
+    return ask(prompt, asking, [&](std::string_view text, const InputLine& /*line*/) -> Answer {
         if (!allowBlanks) {
             text = text.substr(0, text.find_first_of(" \t"));
         }

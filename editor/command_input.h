@@ -60,7 +60,8 @@ class CommandInput {
     // text), RTCAN for a cancel or the end of the input. Without allowBlanks a blank ends the
     // text, as it ends the input at the host's prompt: the text is the line's first word. A text
     // longer than maxLength characters is refused with a message and the prompt again. The
-    // pending initGet is used up and does not apply (the host takes no keywords here).
+    // pending initGet is used up: its keywords are not matched (the host takes no keywords here)
+    // but go with the request, as choices a face may offer.
     int getString(bool allowBlanks, std::string_view prompt, std::size_t maxLength,
                   std::string& result);
 

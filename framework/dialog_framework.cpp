@@ -106,6 +106,16 @@ std::filesystem::path DialogFramework::resourceFolder(HINSTANCE module) const {
     return isLoadedModule(module) ? module->resourceFolder : std::filesystem::path();
 }
 
+std::vector<std::filesystem::path> DialogFramework::resourceFolders() const {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& module : modules_) {
+        if (module->loaded && !module->resourceFolder.empty()) {
+            folders.push_back(module->resourceFolder);
+        }
+    }
+    return folders;
+}
+
 // ---- Extension modules and the library chain ---------------------------------------------------
 
 BOOL DialogFramework::initExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE module) const {

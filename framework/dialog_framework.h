@@ -62,6 +62,8 @@ class DialogFramework {
     [[nodiscard]] bool isLoadedModule(HINSTANCE module) const;
     [[nodiscard]] std::string moduleFileName(HINSTANCE module) const;
     [[nodiscard]] std::filesystem::path resourceFolder(HINSTANCE module) const;
+    // The resource folders of the loaded modules that have one, in the order they were loaded.
+    [[nodiscard]] std::vector<std::filesystem::path> resourceFolders() const;
 
     // ---- Extension modules and the library chain
     BOOL initExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE module) const;

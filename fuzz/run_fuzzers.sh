@@ -17,10 +17,10 @@ build=${1:?usage: fuzz/run_fuzzers.sh BUILD_DIR [SECONDS [LOG_DIR]]}
 seconds=${2:-15}
 logs=${3:-$build/fuzz-logs}
 # FENNIMAR_FUZZ_TARGETS="dxf_reader ..." runs only those.
-read -r -a targets <<< "${FENNIMAR_FUZZ_TARGETS:-dxf_reader script_reader dialog_exchange stored_drawing web_request}"
+read -r -a targets <<< "${FENNIMAR_FUZZ_TARGETS:-dxf_reader script_reader dialog_exchange stored_drawing weather_files web_request}"
 # Seeds kept in the tree for other uses, read where they stand (libFuzzer reads folders whole,
 # and writes what it finds into the first one only).
-declare -A tree_seeds=([dxf_reader]="tests/dxf/drawings examples")
+declare -A tree_seeds=([dxf_reader]="tests/dxf/drawings examples" [weather_files]="resources/weather")
 
 export FENNIMAR_SOURCE_DIR=$PWD
 # Leaks count as findings; a short malloc history keeps the targets quick.

@@ -4,7 +4,9 @@
 //   even: the rest is a drawing file, read by the DXF reader;
 //   odd:  the rest is a program of changes to a line designed by the Sag command (values, group
 //         codes and order of record nodes, dictionary entries, extension dictionaries, erased
-//         objects), as a drawing damaged by another program would have them.
+//         objects), as a drawing damaged by another program would have them; with the byte's
+//         second bit set, to the same line designed for the weather by Sagtension (whose records
+//         Clearance and Poleload read too).
 // Then each of up to two cables is picked for each command, and the readers run on them.
 // Nothing may crash or hang, no object may stay open, and the drawing must still save and read;
 // UNDO of every command must give back the drawing as it was written before them.
@@ -114,6 +116,23 @@ const std::string& designedDrawing() {
         auto written = fennimar::writeDxf(host.host().drawing());
         if (!written) {
             fail(kTarget, "the designed drawing cannot be written", written.error());
+        }
+        return std::move(written).value();
+    }();
+    return text;
+}
+
+// The same line designed for the weather (Drake, NESC heavy), with its pole loads.
+const std::string& weatherDesignedDrawing() {
+    static const std::string text = [] {
+        fennimar::fuzz::FuzzHost& host = fuzzHost();
+        host.useDrawing(nullptr);
+        host.run({"Sagtension", "", "Drake", "Heavy", "Points", "", "", "", "1,2", "2.5,2.2",
+                  "4,1.9", "5.5,2.1", "X", "Poleload", "1,2"});
+        auto written = fennimar::writeDxf(host.host().drawing());
+        if (!written) {
+            fail(kTarget, "the drawing designed for the weather cannot be written",
+                 written.error());
         }
         return std::move(written).value();
     }();
@@ -366,8 +385,12 @@ void readEverything(AcDbObjectId cable) {
 // The drawing an input describes; nothing when it describes none.
 std::unique_ptr<DrawingDatabase> drawingOf(const std::uint8_t* data, std::size_t size) {
     Bytes bytes(data, size);
-    const bool fromFile = bytes.byte() % 2 == 0;
-    auto read = fennimar::readDxf(fromFile ? bytes.rest() : designedDrawing());
+    const std::uint8_t choice = bytes.byte();
+    const bool fromFile = choice % 2 == 0;
+    const bool forTheWeather = (choice & 2U) != 0;
+    auto read = fennimar::readDxf(fromFile        ? bytes.rest()
+                                  : forTheWeather ? weatherDesignedDrawing()
+                                                  : designedDrawing());
     if (!read && !fromFile) {
         fail(kTarget, "the designed drawing cannot be read", read.error());
     }

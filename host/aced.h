@@ -21,8 +21,14 @@ int acedGetPoint(const ads_point basePoint, const char* prompt, ads_point result
 int acedGetReal(const char* prompt, ads_real* result);
 // Asks for a text of at most bufsize - 1 characters (a longer one is refused and asked again),
 // written to result with its NUL. With cronly 0 a blank ends the text; otherwise it may hold
-// blanks and only Enter ends it. Enter gives the empty text. acedInitGet does not apply.
+// blanks and only Enter ends it. Enter gives the empty text. acedInitGet's keywords are not
+// matched (the text is what was typed); a face that lists choices may offer them.
 int acedGetString(int cronly, const char* prompt, char* result, std::size_t bufsize);
+// Looks for a file of that name (a bare name, or a relative path) in the host's support folders:
+// the folder of the working drawing, then the resource folders of the loaded modules. RTNORM
+// with the path of the first one found in result (with its NUL), RTERROR when none holds it or
+// the path does not fit in bufsize.
+int acedFindFile(const char* fname, char* result, std::size_t bufsize);
 // Copies the keyword of the last RTKWORD result (at most 511 characters and a NUL).
 int acedGetInput(char* keyword);
 // Asks the user to select one entity; gives its name and the point picked.

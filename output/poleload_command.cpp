@@ -13,6 +13,7 @@
 #include "records/span_data_record.h"
 #include "records/span_set.h"
 #include "records/stored_span.h"
+#include "records/weather_design_record.h"
 
 namespace fennimar {
 
@@ -22,7 +23,21 @@ namespace {
 struct SetLoads {
     std::vector<SpanPoleLoads> spans;
     std::string problem;
+    // The design of a line designed for the weather, whose loads come from its loaded cases.
+    std::optional<WeatherDesignRecord> weather;
 };
+
+// What the labels of a line designed for the weather stand for.
+std::string weatherLoadsNote(const WeatherDesignRecord& design) {
+    const std::string transverse =
+        design.transverseLoadCase.empty()
+            ? std::string("no wind blows in its cases, so there is no horizontal load")
+            : "horizontal, across the line, from the wind of case \"" + design.transverseLoadCase +
+                  "\"";
+    return "\nThe loads of a line designed for the weather: vertical from the heaviest load, "
+           "case \"" +
+           design.verticalLoadCase + "\"; " + transverse + ".";
+}
 
 constexpr const char* kRecordsRefused =
     "\nPoleload ended: the host refused to read the span records; no load was written.";
@@ -30,10 +45,10 @@ constexpr const char* kRecordsRefused =
 SetLoads storedSetLoads(AcDbObjectId picked) {
     const SpanSet set = findSpanSet(picked);
     if (set.refused) {
-        return {{}, kRecordsRefused};
+        return {{}, kRecordsRefused, std::nullopt};
     }
     if (!set.problem.empty()) {
-        return {{}, set.problem};
+        return {{}, set.problem, std::nullopt};
     }
     // A value read while the host refused is a default, not the stored one, and must not be
     // labelled.
@@ -46,8 +61,12 @@ SetLoads storedSetLoads(AcDbObjectId picked) {
                                readRightPoleLoad(spanData), readLeftPoleHorizLoad(spanData),
                                readRightPoleHorizLoad(spanData)});
         if (refusals.any()) {
-            return {{}, kRecordsRefused};
+            return {{}, kRecordsRefused, std::nullopt};
         }
+    }
+    loads.weather = readWeatherDesign(set.cables.front(), &refusals);
+    if (refusals.any()) {
+        return {{}, kRecordsRefused, std::nullopt};
     }
     return loads;
 }
@@ -75,6 +94,9 @@ void poleloadCommand() {
                 written, labels.size());
             return;
         }
+    }
+    if (loads.weather) {
+        acutPrintf("%s", weatherLoadsNote(*loads.weather).c_str());
     }
 }
 

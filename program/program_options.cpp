@@ -50,6 +50,14 @@ constexpr const char* kFooter =
     "profile of a field survey into a new drawing: the ground, the poles and their attachment\n"
     "points, ready for Sag. See the README for the survey's columns.\n"
     "\n"
+    "\"fennimar conductors [FAMILY] [--conductors FILE]\" lists the conductor catalogue, one\n"
+    "conductor a line. \"fennimar sagtension --conductor NAME (--span FT [--rise FT] | --spans\n"
+    "FT,FT,...) (--loading light|medium|heavy | --criteria FILE) [--conductors FILE] [--csv "
+    "FILE]\"\n"
+    "prints the sag-tension table of a conductor on a span or a ruling span, every weather case\n"
+    "in the initial and final states, at the largest tension every limit allows, and says which\n"
+    "limit governs; --csv writes the table as comma-separated values too.\n"
+    "\n"
     "\"fennimar serve [DRAWING] [--output FILE] [--port N]\" starts the workbench instead: the\n"
     "same command line, the dialog and the drawing in a browser, where points are picked by\n"
     "clicking. It prints the address to open (with its secret token) and runs until QUIT on the\n"
@@ -59,7 +67,8 @@ constexpr const char* kFooter =
     "not to save it); 1 when it did not: a script line refused, a script that ends while a\n"
     "command still asks for input, a file that cannot be read or written, a module that\n"
     "cannot be loaded - nothing is saved then, and the message names the script's line;\n"
-    "2 for a command line not understood.\n";
+    "2 for a command line not understood, and for conductors and sagtension given what they\n"
+    "cannot use (nothing is written then).\n";
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
@@ -145,6 +154,98 @@ void addFileOptions(CLI::App& app, FileOptions& files) {
         ->type_name("PATH");
 }
 
+// What the weather faces were given, as typed.
+struct WeatherArguments {
+    WeatherOptions options;
+    std::vector<std::string> conductorFiles;
+    std::string criteria;
+    std::string csv;
+    std::string span;
+    std::string rise;
+    std::string spans;
+    std::string loading;
+};
+
+ParsedCommandLine usageError(const std::string& message) {
+    ParsedCommandLine parsed;
+    parsed.standardError = "fennimar: " + message + "\nRun with --help for more information.\n";
+    parsed.exitCode = kExitUsage;
+    return parsed;
+}
+
+// The options of "conductors" and "sagtension", which take none of the drawing's.
+ParsedCommandLine weatherCommandLine(const CLI::App& app, bool sagtension,
+                                     WeatherArguments arguments) {
+    const char* const face = sagtension ? "sagtension" : "conductors";
+    for (const char* drawingOption : {"DRAWING", "--script", "--output", "--svg", "--transcript",
+                                      "--module", "--recover", "--fold-progress"}) {
+        if (app.count(drawingOption) > 0) {
+            return usageError(std::string(face) + " opens no drawing; it takes no " +
+                              drawingOption + ".");
+        }
+    }
+    WeatherOptions weather = std::move(arguments.options);
+    weather.face = sagtension ? WeatherOptions::Face::sagtension : WeatherOptions::Face::conductors;
+    for (const std::string& file : arguments.conductorFiles) {
+        weather.conductorFiles.emplace_back(file);
+    }
+    if (sagtension) {
+        const CLI::App& command = *app.get_subcommand("sagtension");
+        if (command.count("--span") == 0 && command.count("--spans") == 0) {
+            return usageError(
+                "sagtension needs the span: --span FT, or --spans FT,FT,... for a "
+                "run of spans.");
+        }
+        if (command.count("--rise") > 0 && command.count("--spans") > 0) {
+            return usageError(
+                "--rise goes with --span; a run of --spans is designed as its "
+                "level ruling span.");
+        }
+        if (command.count("--loading") == 0 && command.count("--criteria") == 0) {
+            return usageError(
+                "sagtension needs the weather: --loading light, medium or heavy "
+                "(the NESC districts), or --criteria FILE.");
+        }
+        if (command.count("--span") > 0) {
+            weather.span = arguments.span;
+        }
+        if (command.count("--rise") > 0) {
+            weather.rise = arguments.rise;
+        }
+        if (command.count("--spans") > 0) {
+            weather.spans = arguments.spans;
+        }
+        if (command.count("--loading") > 0) {
+            weather.loading = arguments.loading;
+        }
+        if (command.count("--criteria") > 0) {
+            weather.criteria = arguments.criteria;
+        }
+        if (command.count("--csv") > 0) {
+            if (arguments.csv.empty()) {
+                return usageError("--csv needs a file name.");
+            }
+            weather.csv = arguments.csv;
+            const bool clobbers =
+                (weather.criteria && sameFile(*weather.csv, *weather.criteria)) ||
+                std::any_of(weather.conductorFiles.begin(), weather.conductorFiles.end(),
+                            [&weather](const std::filesystem::path& file) {
+                                return sameFile(*weather.csv, file);
+                            });
+            if (clobbers) {
+                return usageError(
+                    "--csv names a file the design reads; give it a file of its "
+                    "own.");
+            }
+        }
+    }
+    ParsedCommandLine parsed;
+    ProgramOptions options;
+    options.weather = std::move(weather);
+    parsed.options = std::move(options);
+    return parsed;
+}
+
 }  // namespace
 
 std::string programVersion() {
@@ -194,6 +295,54 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         ->check(portNumber());
     addFileOptions(*serve, files);
 
+    WeatherOptions weather;
+    std::vector<std::string> conductorFiles;
+    std::string criteria;
+    std::string csv;
+    std::string span;
+    std::string rise;
+    std::string spans;
+    std::string loading;
+    CLI::App* conductors =
+        app.add_subcommand("conductors", "List the conductor catalogue, one conductor a line");
+    conductors->add_option("FAMILY", weather.family, "Only this family (ACSR, AAC, AAAC, ...)");
+    // One file each time the option is given, so that a FAMILY after it stays the family.
+    conductors
+        ->add_option("--conductors", conductorFiles,
+                     "Add this catalogue (or curve-set) file to the shipped one")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+
+    CLI::App* sagtension = app.add_subcommand(
+        "sagtension", "The sag-tension table of a conductor on a span, and the limit that governs");
+    sagtension->add_option("--conductor", weather.conductor, "The conductor's code word")
+        ->type_name("NAME")
+        ->required();
+    CLI::Option* spanOption =
+        sagtension->add_option("--span", span, "One span, its length")->type_name("FT");
+    sagtension->add_option("--rise", rise, "With --span: the right support above the left one")
+        ->type_name("FT");
+    CLI::Option* spansOption =
+        sagtension
+            ->add_option("--spans", spans,
+                         "A run of suspension spans, their lengths: designed as its ruling span")
+            ->type_name("FT,FT,...");
+    spanOption->excludes(spansOption);
+    CLI::Option* loadingOption =
+        sagtension->add_option("--loading", loading, "The NESC loading district's shipped criteria")
+            ->type_name("light|medium|heavy");
+    CLI::Option* criteriaOption =
+        sagtension->add_option("--criteria", criteria, "The weather cases and limits of FILE")
+            ->type_name("FILE");
+    loadingOption->excludes(criteriaOption);
+    sagtension
+        ->add_option("--conductors", conductorFiles,
+                     "Add this catalogue (or curve-set) file to the shipped one")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+    sagtension->add_option("--csv", csv, "Also write the table to FILE as comma-separated values")
+        ->type_name("FILE");
+
     std::vector<const char*> argv{"fennimar"};
     std::transform(arguments.begin(), arguments.end(), std::back_inserter(argv),
                    [](const std::string& argument) { return argument.c_str(); });
@@ -217,6 +366,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
 
     const auto set = [](const std::string& value) { return !value.empty(); };
+    if (conductors->parsed() || sagtension->parsed()) {
+        return weatherCommandLine(
+            app, sagtension->parsed(),
+            {std::move(weather), std::move(conductorFiles), std::move(criteria), std::move(csv),
+             std::move(span), std::move(rise), std::move(spans), std::move(loading)});
+    }
     if (profile->parsed()) {
         if (set(files.drawing) || app.count("--script") > 0 || set(files.module) ||
             options.foldProgress || set(files.transcript) || options.recover) {

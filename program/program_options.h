@@ -8,6 +8,22 @@
 
 namespace fennimar {
 
+// "fennimar conductors" and "fennimar sagtension": the weather design's faces, which open no
+// drawing. Spans and rises are kept as typed, for the run to say what is wrong with them.
+struct WeatherOptions {
+    enum class Face { conductors, sagtension };
+    Face face = Face::conductors;
+    std::string family;  // conductors: the family listed, or every one when empty
+    std::vector<std::filesystem::path> conductorFiles;  // added to the shipped catalogue
+    std::string conductor;
+    std::optional<std::string> span;
+    std::optional<std::string> rise;
+    std::optional<std::string> spans;    // "FT,FT,..."
+    std::optional<std::string> loading;  // light, medium or heavy
+    std::optional<std::filesystem::path> criteria;
+    std::optional<std::filesystem::path> csv;
+};
+
 struct ProgramOptions {
     std::optional<std::filesystem::path> drawing;  // opened, or created when it does not exist
     std::optional<std::string> script;             // a file, or "-" for standard input
@@ -25,6 +41,7 @@ struct ProgramOptions {
     int yScale = 20;
     bool serve = false;  // the workbench in the browser instead of the terminal
     int port = 0;        // its port on 127.0.0.1 (0: any free one)
+    std::optional<WeatherOptions> weather;
 
     // The file the drawing is saved to: --output, else the drawing itself.
     [[nodiscard]] std::optional<std::filesystem::path> saveTarget() const {

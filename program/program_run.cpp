@@ -16,10 +16,12 @@
 #include "editor/progress_runs.h"
 #include "editor/script_line_source.h"
 #include "framework/dialog_framework.h"
+#include "program/conductors_run.h"
 #include "program/drawing_files.h"
 #include "program/drawing_session.h"
 #include "program/profile_run.h"
 #include "program/recovery_file.h"
+#include "program/sagtension_run.h"
 #include "program/stop_signals.h"
 #include "program/strict_script.h"
 #include "program/transcript_outputs.h"
@@ -226,6 +228,11 @@ int runServe(HostContext& host, Session& session, const ProgramOptions& options,
 int runProgram(const ProgramOptions& options) {
     if (options.survey) {
         return runProfile(options);
+    }
+    if (options.weather) {
+        return options.weather->face == WeatherOptions::Face::conductors
+                   ? runConductors(*options.weather)
+                   : runSagtension(*options.weather);
     }
     const std::filesystem::path target = *options.saveTarget();
     if (const Result<void> savable = checkSaveTarget(target); !savable) {

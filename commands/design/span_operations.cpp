@@ -74,6 +74,13 @@ void solveAsDrawn(CatenarySpan& span) {
     solveDrawnState(span);
 }
 
+void solveWeatherDrawnState(CatenarySpan& span, double tension, double load) {
+    span.weightPerFoot = load;
+    span.setCableTension(tension);
+    span.solveLowPoint(tension);
+    span.computeArcLengths(tension);
+}
+
 ResultRow solveControlRow(CatenarySpan& span, std::int32_t rowNumber, std::int32_t temperature) {
     if (rowNumber > 1) {
         span.resetToMinTemperature();

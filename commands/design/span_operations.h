@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "commands/design/result_row.h"
-#include "parameters/span_parameters.h"
 #include "engine/catenary_span.h"
+#include "parameters/span_parameters.h"
 
 namespace fennimar {
 
@@ -34,6 +34,9 @@ void solveDrawnState(CatenarySpan& span);
 // stored record: the reference state under its maximum tension, its pole loads, then the
 // hottest crept cable.
 void solveAsDrawn(CatenarySpan& span);
+// The state a line designed for the weather draws a span in: the catenary of the drawn case's
+// horizontal tension under its load per foot (which becomes the span's weight).
+void solveWeatherDrawnState(CatenarySpan& span, double tension, double load);
 // Sag-table row k of the control span at temperature T (no creep).
 [[nodiscard]] ResultRow solveControlRow(CatenarySpan& span, std::int32_t rowNumber,
                                         std::int32_t temperature);

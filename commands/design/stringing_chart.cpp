@@ -44,6 +44,9 @@ std::string heading(const StringingDesign& design) {
     const std::string control =
         (design.controlPoles.empty() ? std::string() : design.controlPoles + ", ") +
         fixed(design.controlSpanLength, 2) + " ft";
+    if (!design.weatherHeading.empty()) {
+        return "# Stringing chart, " + std::string(kStringingState) + "\n" + design.weatherHeading;
+    }
     return "# Stringing chart, " + std::string(kStringingState) + "\n" +
            "# Conductor: weightPerFoot " + shortestText(design.weightPerFoot) +
            " lb/ft, coeffExpansion " + shortestText(design.coeffExpansion) +

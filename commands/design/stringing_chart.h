@@ -49,6 +49,9 @@ struct StringingDesign {
     std::int32_t cableMaxTemperature = 0;
     std::string controlPoles;  // "P5-P6", or empty
     double controlSpanLength = 0.0;
+    // A line designed for the weather: its heading lines ("# Conductor: ..."), which stand in
+    // for those of the conductor, the design tension and the control span; empty for others.
+    std::string weatherHeading;
 };
 
 // How sags are written: feet to the hundredth ("3.42"), or feet and inches to the eighth of an

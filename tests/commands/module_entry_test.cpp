@@ -26,8 +26,8 @@ std::vector<std::string> groupCommandNames(HostContext& host, bool local) {
     return names;
 }
 
-const std::vector<std::string> kCommandNames = {"Sag",      "Poleload",  "Sagtable",
-                                                "SpanData", "Clearance", "Stringchart"};
+const std::vector<std::string> kCommandNames = {"Sag",       "Poleload",    "Sagtable",  "SpanData",
+                                                "Clearance", "Stringchart", "Sagtension"};
 
 TEST(ModuleEntry, InitialisationRegistersTheCommandsInOrder) {
     ModuleHost module;

@@ -229,6 +229,38 @@ TEST_F(CommandInputTest, ATextRequestUsesUpTheInitGetWithoutKeywords) {
     EXPECT_EQ(input_.getPoint(nullptr, "\nP:", point), RTCAN) << "nor in the next request";
 }
 
+// Answers with one line and notes the request it answered, as a face that shows it does.
+class NotingSource : public LineSource {
+  public:
+    NotingSource(const CommandInput& input, std::string answer)
+        : input_(input), answer_(std::move(answer)) {}
+    std::optional<InputLine> readLine(std::string_view /*prompt*/) override {
+        asked = input_.request();
+        InputLine line;
+        line.text = answer_;
+        return line;
+    }
+    InputRequest asked;
+
+  private:
+    const CommandInput& input_;
+    std::string answer_;
+};
+
+TEST_F(CommandInputTest, ATextRequestOffersTheKeywordsDeclaredAsChoicesAndTakesAnyText) {
+    NotingSource source(input_, "Dr");
+    input_.setLineSource(&source);
+    input_.initGet(0, "Drake Dove Hawk");
+    std::string text;
+    EXPECT_EQ(input_.getString(false, "\nConductor:", 100, text), RTNORM);
+    EXPECT_EQ(text, "Dr") << "typed text is not matched to a keyword";
+    EXPECT_EQ(source.asked.kind, RequestKind::text);
+    EXPECT_EQ(source.asked.keywords, (std::vector<std::string>{"Drake", "Dove", "Hawk"}));
+    // Without an initGet before it, a text request offers nothing.
+    EXPECT_EQ(input_.getString(false, "\nConductor:", 100, text), RTNORM);
+    EXPECT_TRUE(source.asked.keywords.empty());
+}
+
 class CancelledSource : public LineSource {
   public:
     std::optional<InputLine> readLine(std::string_view /*prompt*/) override {

@@ -258,10 +258,11 @@ TEST(EndToEnd, TheLoaderLoadsRunsAndUnloadsTheBuiltModule) {
     ASSERT_TRUE(session.loaded()) << session.loaded().error();
     const CommandGroup* const group = session.host.commandStack().group("Fennimar");
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->commands.size(), 6U);
+    ASSERT_EQ(group->commands.size(), 7U);
     EXPECT_EQ(group->commands[0].globalName, "Sag");
     EXPECT_EQ(group->commands[3].globalName, "SpanData");
     EXPECT_EQ(group->commands[5].globalName, "Stringchart");
+    EXPECT_EQ(group->commands[6].globalName, "Sagtension");
 
     session.runScript("sag_five_point_line.scr");
     EXPECT_EQ(drawnCables(session.host).size(), 4U);

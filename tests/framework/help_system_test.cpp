@@ -57,8 +57,14 @@ TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndForEveryCommand) {
     }
     std::vector<DWORD> boxTopics;
     std::vector<std::string> commandTopics;
+    std::vector<std::string> fileTopics;
     for (const HelpTopic& topic : file.topics) {
         EXPECT_FALSE(topic.title.empty()) << topic.contextId;
+        // The files the weather design reads have a topic each, beside the commands'.
+        if (topic.title == "Conductors" || topic.title == "Criteria") {
+            fileTopics.push_back(topic.title);
+            continue;
+        }
         if (std::find(mapped.begin(), mapped.end(), topic.contextId) == mapped.end()) {
             commandTopics.push_back(topic.title);
             continue;
@@ -70,8 +76,10 @@ TEST(HelpFile, HasATopicForEveryContextIdOfTheMapAndForEveryCommand) {
     std::sort(mapped.begin(), mapped.end());
     std::sort(boxTopics.begin(), boxTopics.end());
     EXPECT_EQ(boxTopics, mapped);
-    EXPECT_EQ(commandTopics, (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData",
-                                                       "Clearance", "Stringchart"}));
+    EXPECT_EQ(commandTopics,
+              (std::vector<std::string>{"Sag", "Poleload", "Sagtable", "SpanData", "Clearance",
+                                        "Stringchart", "Sagtension"}));
+    EXPECT_EQ(fileTopics, (std::vector<std::string>{"Conductors", "Criteria"}));
 }
 
 TEST(HelpFile, KeepsTheTextBetweenHeadings) {

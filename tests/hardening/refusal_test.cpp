@@ -52,6 +52,13 @@ const CommandRun kStringchart{
      ""},
     true};
 
+// The same line designed for the weather. (Replacing a designed line erases its cables, as the
+// user asks, so it cannot keep all the drawing held.)
+const CommandRun kSagtension{"Sagtension",
+                             {"Sagtension", "", "Drake", "Heavy", "Points", "", "", "", "1,2",
+                              "2.5,2.2", "4,1.9", "5.5,2.1", "X"},
+                             false};
+
 // The rows every cable of the designed line stores.
 constexpr int kRows = 3;
 
@@ -233,6 +240,11 @@ const SweepCase kSweeps[] = {
     {&kStringchart, DatabaseFault::openForRead, "Stringchart_openForRead"},
     {&kStringchart, DatabaseFault::openForWrite, "Stringchart_openForWrite"},
     {&kStringchart, DatabaseFault::appendEntity, "Stringchart_appendEntity"},
+    {&kSagtension, DatabaseFault::openForWrite, "Sagtension_openForWrite"},
+    {&kSagtension, DatabaseFault::appendEntity, "Sagtension_appendEntity"},
+    {&kSagtension, DatabaseFault::createExtensionDictionary,
+     "Sagtension_createExtensionDictionary"},
+    {&kSagtension, DatabaseFault::setAt, "Sagtension_setAt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusalSweep, ::testing::ValuesIn(kSweeps),

@@ -151,6 +151,60 @@ TEST_F(SurveyToCrew, TheExampleRunsFromTheSurveyToTheStringingChart) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "line.pdf")) << drawn;
 }
 
+// The points a script picks for the line: from the first point after `start` to the X.
+std::vector<std::string> pickedPoints(const std::string& script, const std::string& start) {
+    std::vector<std::string> points;
+    std::istringstream lines(script);
+    bool inLine = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == start) {
+            inLine = true;
+        } else if (line == "X") {
+            break;
+        } else if (inLine && line.find(',') != std::string::npos && !line.starts_with(';')) {
+            points.push_back(line);
+        }
+    }
+    return points;
+}
+
+TEST_F(SurveyToCrew, TheExampleIsDesignedForTheWeatherCheckedAndCharted) {
+    const ProgramRun profile = fennimar(
+        {"profile", sourcePath("examples/survey.csv").string(), "--output", "profile.dxf"});
+    ASSERT_EQ(profile.exitCode, 0) << profile.standardError;
+    const std::string script = readFile(sourcePath("examples/survey-sagtension.scr"));
+    const std::vector<std::string> listed = listedAttachments(profile.standardOutput);
+    const std::vector<std::string> picked = pickedPoints(script, "Points");
+    ASSERT_EQ(picked.size(), listed.size());
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        EXPECT_TRUE(samePoint(listed[k], picked[k])) << listed[k] << " " << picked[k];
+    }
+
+    const ProgramRun design =
+        fennimar({"profile.dxf", "--script", sourcePath("examples/survey-sagtension.scr").string(),
+                  "--output", "weather-line.dxf"});
+    ASSERT_EQ(design.exitCode, 0) << design.standardError;
+    EXPECT_THAT(design.standardOutput, HasSubstr("\nPartridge, heavy: ruling span 283.6 ft"));
+    EXPECT_THAT(design.standardOutput,
+                HasSubstr("\nSagtension drew 9 cables at the largest final sag."));
+    EXPECT_THAT(design.standardOutput, HasSubstr("\n0 of 9 spans checked are below 18.50 ft."));
+    const std::string chart = readFile(folder_ / "weather-line-stringing.csv");
+    EXPECT_THAT(chart, HasSubstr("# Conductor: Partridge (ACSR), 0.3668 lb/ft; criteria heavy\n"));
+    EXPECT_EQ(std::count(chart.begin(), chart.end(), '\n'), 123)
+        << "a heading of 5 lines, the header and 9 x 13 rows";
+
+    if (!present("/usr/bin/python3 -c 'import ezdxf'")) {
+        GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    }
+    std::string checked;
+    const int audit =
+        run("cd " + quoted(folder_) + " && /usr/bin/python3 " +
+                quoted(sourcePath("tests/program/profile_check.py")) + " weather-line.dxf",
+            checked);
+    EXPECT_EQ(audit, 0) << checked;
+    EXPECT_THAT(checked, HasSubstr("weather-line.dxf: audit ok"));
+}
+
 TEST_F(SurveyToCrew, ABadSurveyIsRefusedWithItsLineAndNothingIsWritten) {
     writeFile(folder_ / "bad.csv",
               "station,elevation,pole,pole_height,attachment_height\n0,850,P1,40,38\n"

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "drawing/drawing_database.h"
 #include "editor/vector_line_source.h"
+#include "framework/dialog_framework.h"
 #include "host/acap.h"
 #include "host/aced.h"
 #include "host/acrx.h"
@@ -313,6 +317,29 @@ TEST(ScopedHostContext, ScopesNestAndRestoreThePrintSink) {
     EXPECT_EQ(currentHostContextIfAny(), nullptr);
     EXPECT_EQ(inner.transcript().text(), "inner");
     EXPECT_EQ(outer.transcript().text(), "outer");
+}
+
+TEST_F(Contract, FindFileLooksInTheResourceFoldersOfTheLoadedModules) {
+    const char* const binary = std::getenv("FENNIMAR_BINARY_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(binary == nullptr ? "." : binary) / "test-output" / "find-file";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "weather");
+    std::ofstream(folder / "weather" / "heavy.csv") << "case\n";
+    HINSTANCE const module = host_.dialogFramework().createModuleHandle("lines.so", folder);
+
+    char found[4096] = "";
+    EXPECT_EQ(acedFindFile("weather/heavy.csv", found, sizeof found), RTNORM);
+    EXPECT_EQ(std::filesystem::path(found), folder / "weather" / "heavy.csv");
+    EXPECT_EQ(acedFindFile("weather/light.csv", found, sizeof found), RTERROR);
+    EXPECT_EQ(acedFindFile("weather", found, sizeof found), RTERROR) << "a folder is no file";
+    const std::string absolute = (folder / "weather" / "heavy.csv").string();
+    EXPECT_EQ(acedFindFile(absolute.c_str(), found, sizeof found), RTERROR);
+    char tiny[4] = "";
+    EXPECT_EQ(acedFindFile("weather/heavy.csv", tiny, sizeof tiny), RTERROR);
+    // An unloaded module's folder is searched no more.
+    host_.dialogFramework().releaseModuleHandle(module);
+    EXPECT_EQ(acedFindFile("weather/heavy.csv", found, sizeof found), RTERROR);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class TmuxSession {
     TmuxSession(const std::filesystem::path& folder, const std::string& command)
         : socket_("fennimar-test-" + std::to_string(getpid())) {
         const std::string shell = "cd " + quoted(folder.string()) + " && " + command;
-        started_ = tmux("new-session -d -s main -x 120 -y 52 " + quoted(shell)) == 0;
+        started_ = tmux("new-session -d -s main -x 120 -y 54 " + quoted(shell)) == 0;
     }
     ~TmuxSession() { static_cast<void>(tmux("kill-server")); }
     TmuxSession(const TmuxSession&) = delete;

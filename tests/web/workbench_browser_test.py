@@ -310,6 +310,63 @@ class SnapOnProfile(unittest.TestCase):
         page.wait_dialog(open_=False)
         page.wait_prompt("Command:")
 
+
+class WeatherForm(BrowserTest):
+    def choices(self):
+        """The choices the page lists, or None while it lists none."""
+        return self.page.script(
+            "const panel = document.getElementById('choices');"
+            "return panel.hidden ? null : Array.from(panel.querySelectorAll('#choice-list button'),"
+            " (button) => button.textContent);")
+
+    def choose(self, choice):
+        """Clicks the listed choice and waits until it is taken."""
+        page = self.page
+        before = page.history()
+        button = [b for b in page.driver.find_elements("css selector", "#choice-list button")
+                  if b.text == choice]
+        self.assertEqual(len(button), 1, "one button %r" % choice)
+        button[0].click()
+        harness.wait_until(lambda: page.history() != before, message="%r to be taken" % choice)
+
+    def test_sagtension_from_the_searched_conductor_list_and_the_district(self):
+        page = self.page
+        page.command("Sagtension")
+        page.wait_prompt("Conductor catalogue file of your own")
+        self.assertIsNone(self.choices(), "a file name has no choices")
+        page.type_line("")
+
+        # The catalogue's code words, narrowed by the search box as one types.
+        page.wait_prompt("Conductor code word")
+        harness.wait_until(lambda: self.choices() and "Drake" in self.choices(),
+                           message="the code words listed")
+        self.assertIn("Partridge", self.choices())
+        search = page.driver.find_element("id", "choice-search")
+        search.send_keys("dra")
+        harness.wait_until(lambda: self.choices() == ["Drake"], message="the search to narrow the list")
+        self.choose("Drake")
+
+        page.wait_prompt("Loading district")
+        harness.wait_until(lambda: self.choices() == ["Light", "Medium", "Heavy"],
+                           message="the districts listed")
+        self.choose("Heavy")
+        page.wait_prompt("Line from its attachment Points")
+        self.choose("Points")
+        for _ in range(3):  # the scales and the number of conductors as offered
+            page.wait_prompt("")
+            page.type_line("")
+        self.assertIsNone(self.choices())
+        self.pick_line(POLES)
+        page.wait_prompt("Pick next poleline attachment point")
+        page.type_line("X")
+        page.wait_prompt("Command:", timeout=120)
+        history = page.history()
+        self.assertIn("Drake, heavy: ruling span", history)
+        self.assertIn("governed by", history)
+        self.assertIn("Sagtension drew 5 cables at the largest final sag.", history)
+        self.assertEqual(len(cables(self.workbench.scene())), 5)
+
+
 # The overlay's pixel at a drawing point, as [r, g, b, alpha].
 OVERLAY_PIXEL = """
 const overlay = document.getElementById('overlay');
@@ -529,15 +586,15 @@ class AroundTheCommandLine(BrowserTest):
 
         page.command("QUIT")
         page.wait_prompt("Save changes to")
-        offered = lambda: [b.text for b in self.driver.find_elements("css selector", "#keywords button")]
+        offered = lambda: [b.text for b in self.driver.find_elements("css selector", "#choice-list button")]
         harness.wait_until(lambda: offered() == ["Yes", "No", "Cancel"], message="QUIT's answers as buttons")
-        self.driver.find_element("css selector", "#keywords [data-keyword='Cancel']").click()
+        self.driver.find_element("xpath", "//div[@id='choice-list']/button[.='Cancel']").click()
         page.wait_prompt("Command:")
         self.assertEqual(offered(), [])
         page.command("QUIT")
         page.wait_prompt("Save changes to")
         harness.wait_until(lambda: offered() == ["Yes", "No", "Cancel"], message="QUIT's answers again")
-        self.driver.find_element("css selector", "#keywords [data-keyword='No']").click()
+        self.driver.find_element("xpath", "//div[@id='choice-list']/button[.='No']").click()
         ended = self.driver.find_element("id", "ended")
         harness.wait_until(ended.is_displayed, message="the end page")
         self.assertEqual(ended.text, "The workbench has ended. Start it again with fennimar serve.")

@@ -4,7 +4,8 @@
 // typed (commands, points, "@dx,dy", keywords); Enter sends the line (an empty one repeats the
 // last command), Esc cancels, Up and Down bring back earlier lines, F1 at "Command:" asks for
 // HELP (on the command typed, if any); with nothing typed at "Command:", Ctrl+Z sends UNDO,
-// Ctrl+Y REDO and Delete ERASE. The keywords the prompt offers are buttons beside it too.
+// Ctrl+Y REDO and Delete ERASE. The keywords a point or selection prompt offers are buttons
+// beside it too.
 const KEPT_LINES = 5000;  // lines of history kept on the page
 
 export class CommandLine {
@@ -116,7 +117,9 @@ export class CommandLine {
   show(state, enabled) {
     this.prompt.textContent = state.prompt;
     this.prompt.dataset.request = state.request.kind;
-    this.showKeywords(enabled && state.request.kind !== 'command' && !state.dialog && !state.popup
+    // A point's or a selection's keywords; a question's answers are the choice list's.
+    const picking = state.request.kind === 'point' || state.request.kind === 'entity';
+    this.showKeywords(enabled && picking && !state.dialog && !state.popup
       ? state.request.keywords || [] : []);
     // The page drives and the command line asks for a command: F1 is HELP, the buttons work.
     this.atCommand = enabled && state.request.kind === 'command' && !state.dialog && !state.popup;

@@ -6,6 +6,7 @@ import { SceneModel } from './scene.js';
 import { DrawingView } from './view.js';
 import { CommandLine } from './command_line.js';
 import { DialogView } from './dialog.js';
+import { ChoiceList } from './choices.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -33,6 +34,9 @@ const view = new DrawingView(byId('view'), byId('overlay'), byId('cursor-positio
 const commandLine = new CommandLine(
   { history: byId('history'), prompt: byId('prompt'), input: byId('command-input'),
     keywords: byId('keywords') },
+  send);
+const choices = new ChoiceList(
+  { panel: byId('choices'), search: byId('choice-search'), list: byId('choice-list'), count: byId('choice-count') },
   send);
 const dialog = new DialogView(
   byId('dialog-layer'),
@@ -71,6 +75,7 @@ function show(next) {
     ? `Editing ${state.drawing}; SAVE writes ${state.savesTo}` : state.drawing;
   byId('watching').hidden = state.driving;
   commandLine.show(state, state.driving);
+  choices.show(state, state.driving);
   for (const button of document.querySelectorAll('[data-line]')) button.disabled = !commandLine.atCommand;
   view.setRequest(state.request, state.highlight, state.scales, state.pickBox, state.picked);
   dialog.show(state.driving ? state.dialog : null, state.driving ? state.popup : null);

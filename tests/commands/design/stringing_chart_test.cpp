@@ -33,7 +33,7 @@ TEST(StringingChart, ReturnWavesOfA600FootSpanAt5000Pounds) {
     EXPECT_DOUBLE_EQ(returnWaveTime(600.0, 5000.0, 4.0), 2.0 * first);
 }
 
-const StringingDesign kDesign{0.657, 0.0000103, 0.0002, 3, 2500.0, 0, 220, "P5-P6", 320.0};
+const StringingDesign kDesign{0.657, 0.0000103, 0.0002, 3, 2500.0, 0, 220, "P5-P6", 320.0, ""};
 
 TEST(StringingChart, AHeadingThenOneLinePerSpanAndRowFromLeftToRight) {
     const std::vector<StringingSpan> spans = {
