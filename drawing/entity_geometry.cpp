@@ -36,7 +36,7 @@ struct EntityGeometry::Style {
 // Gathers what a walk through an entity gives, within the limits.
 class EntityGeometry::Collector {
   public:
-    Collector(std::vector<Primitive>* primitives, std::vector<AcGePoint2d>* snapPoints)
+    Collector(std::vector<Primitive>* primitives, std::vector<SnapPoint>* snapPoints)
         : primitives_(primitives), snapPoints_(snapPoints) {}
 
     // Counts one step of the walk (an entity or a placement of a block); false once the walk
@@ -53,23 +53,23 @@ class EntityGeometry::Collector {
                                     style.layer, style.colorIndex});
         }
     }
-    void addSnap(const AcGePoint2d& point, const AffineMap& map) {
+    void addSnap(const SnapPoint& snap, const AffineMap& map) {
         if (snapPoints_ != nullptr && snapPoints_->size() < kMostPrimitives) {
-            snapPoints_->push_back(map.apply(point));
+            snapPoints_->push_back({map.apply(snap.point), snap.kind});
         }
     }
     void add(const EntityShapes& shapes, const AffineMap& map, const Style& style) {
         for (const PrimitiveShape& shape : shapes.shapes) {
             add(shape, map, style);
         }
-        for (const AcGePoint2d& point : shapes.snapPoints) {
-            addSnap(point, map);
+        for (const SnapPoint& snap : shapes.snapPoints) {
+            addSnap(snap, map);
         }
     }
 
   private:
     std::vector<Primitive>* primitives_;
-    std::vector<AcGePoint2d>* snapPoints_;
+    std::vector<SnapPoint>* snapPoints_;
     std::size_t steps_ = 0;
 };
 
@@ -138,8 +138,8 @@ std::vector<Primitive> EntityGeometry::primitives(const AcDbEntity& entity) cons
     return primitives;
 }
 
-std::vector<AcGePoint2d> EntityGeometry::snapPoints(AcDbObjectId entity) const {
-    std::vector<AcGePoint2d> points;
+std::vector<SnapPoint> EntityGeometry::snapPoints(AcDbObjectId entity) const {
+    std::vector<SnapPoint> points;
     const auto* found = drawing_.peekAs<AcDbEntity>(entity);
     if (found != nullptr && !found->isErased() && !isPartOfAnother(*found)) {
         Collector out(nullptr, &points);
@@ -167,10 +167,13 @@ void EntityGeometry::collect(const AcDbEntity& entity, const AffineMap& map, con
 
     if (const auto* polyline = dynamic_cast<const AcDbPolyline*>(&entity)) {
         PrimitivePath path{{}, polyline->isClosed()};
-        path.vertices.reserve(polyline->vertices().size());
-        for (const AcDbPolyline::Vertex& vertex : polyline->vertices()) {
+        const std::vector<AcDbPolyline::Vertex>& vertices = polyline->vertices();
+        const std::size_t count = vertices.size();
+        path.vertices.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const AcDbPolyline::Vertex& vertex = vertices[i];
             path.vertices.push_back({vertex.point, vertex.bulge});
-            out.addSnap(vertex.point, map);
+            out.addSnap({vertex.point, pathVertexKind(i, count, path.closed)}, map);
         }
         out.add(std::move(path), map, style);
     } else if (const auto* text = dynamic_cast<const AcDbText*>(&entity)) {
@@ -245,7 +248,7 @@ void EntityGeometry::collectInsert(const ForeignEntity& insert, const AffineMap&
             collectBlock(record, one, style, blocksOpen, out);
         }
     }
-    out.addSnap(*at, placed);
+    out.addSnap({*at, SnapKind::insert}, placed);
     collectParts(insert.objectId(), map, style, blocksOpen, out);
 }
 
@@ -269,7 +272,11 @@ EntityShapes EntityGeometry::oldStylePolyline(const ForeignEntity& polyline) con
         }
         point->bulge = flat ? point->bulge : 0.0;
         path.vertices.push_back(*point);
-        shapes.snapPoints.push_back(point->point);
+    }
+    const std::size_t count = path.vertices.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        shapes.snapPoints.push_back(
+            {path.vertices[i].point, pathVertexKind(i, count, path.closed)});
     }
     return path.vertices.empty() ? EntityShapes{} : shapes;
 }

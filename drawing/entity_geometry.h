@@ -5,15 +5,16 @@
 //
 // What each kind gives:
 //   lightweight polylines (ours or another program's), old-style polylines (their vertices), lines,
-//   solids, traces and 3D faces: a path; its vertices are its snap points
+//   solids, traces and 3D faces: a path; its vertices are its snap points (an open path's first
+//   and last its ends, the others and a closed path's vertices)
 //   circles, arcs, ellipses: a curve; an arc's (or elliptical arc's) two ends are snap points
-//   points: a point, which is its snap point
+//   points: a point, which is its snap point (of the kind point)
 //   texts, attributes and attribute definitions: a text laid out by the text extents (an
 //   attribute definition shows its tag where it stands alone, and in a block only when it is
 //   constant, showing its value)
 //   block inserts (also in rows and columns) and dimensions: the entities of the block, placed by
 //   the insert's point, scales and rotation, then the insert's attributes; the insert's point
-//   and the snap points of the block's entities are its snap points
+//   (of the kind insert) and the snap points of the block's entities are its snap points
 // Other kinds (hatches, splines, multi-line texts, meshes, ...) and invisible entities give
 // nothing. A drawing's foreign entities are read from their kept tags; nothing is changed.
 // Entities drawn "upside down" (extrusion 0, 0, -1) are mirrored as their file has them; other
@@ -32,6 +33,7 @@
 
 #include "drawing/geometry_primitives.h"
 #include "drawing/layer_colours.h"
+#include "drawing/snap_point.h"
 #include "host/acdb.h"
 
 namespace fennimar {
@@ -55,8 +57,9 @@ class EntityGeometry {
     [[nodiscard]] std::vector<Primitive> primitives(AcDbObjectId entity) const;
     // The same for an entity of the drawing already at hand.
     [[nodiscard]] std::vector<Primitive> primitives(const AcDbEntity& entity) const;
-    // The points object snap takes on the entity; none where it has no primitives.
-    [[nodiscard]] std::vector<AcGePoint2d> snapPoints(AcDbObjectId entity) const;
+    // The points object snap takes on the entity, each with its kind; none where it has no
+    // primitives.
+    [[nodiscard]] std::vector<SnapPoint> snapPoints(AcDbObjectId entity) const;
 
   private:
     struct Style;

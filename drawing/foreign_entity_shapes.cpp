@@ -43,7 +43,8 @@ EntityShapes lineShapes(const RawTags& tags) {
     if (!from || !to) {
         return {};
     }
-    return {{PrimitivePath{{{*from}, {*to}}, false}}, {*from, *to}};
+    return {{PrimitivePath{{{*from}, {*to}}, false}},
+            {{*from, SnapKind::end}, {*to, SnapKind::end}}};
 }
 
 EntityShapes pointShapes(const RawTags& tags) {
@@ -51,7 +52,7 @@ EntityShapes pointShapes(const RawTags& tags) {
     if (!at) {
         return {};
     }
-    return {{PrimitivePoint{*at}}, {*at}};
+    return {{PrimitivePoint{*at}}, {{*at, SnapKind::point}}};
 }
 
 // A circle (whole) or an arc of its own plane.
@@ -69,7 +70,8 @@ EntityShapes circleShapes(const RawTags& tags, bool whole) {
     const PrimitiveCurve curve{c, {c.x + *radius, c.y}, {c.x, c.y + *radius}, start, end};
     EntityShapes shapes{{curve}, {}};
     if (!whole) {
-        shapes.snapPoints = {curve.pointAt(start), curve.pointAt(end)};
+        shapes.snapPoints = {{curve.pointAt(start), SnapKind::end},
+                             {curve.pointAt(end), SnapKind::end}};
     }
     return shapes;
 }
@@ -95,7 +97,8 @@ EntityShapes ellipseShapes(const RawTags& tags) {
                                to};
     EntityShapes shapes{{curve}, {}};
     if (!curve.isWhole()) {
-        shapes.snapPoints = {curve.pointAt(curve.start), curve.pointAt(curve.end)};
+        shapes.snapPoints = {{curve.pointAt(curve.start), SnapKind::end},
+                             {curve.pointAt(curve.end), SnapKind::end}};
     }
     return shapes;
 }
@@ -130,8 +133,10 @@ EntityShapes lightweightPolylineShapes(const RawTags& tags) {
         return {};
     }
     EntityShapes shapes;
-    for (const PathVertex& vertex : path.vertices) {
-        shapes.snapPoints.push_back(vertex.point);
+    const std::size_t count = path.vertices.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        shapes.snapPoints.push_back(
+            {path.vertices[i].point, pathVertexKind(i, count, path.closed)});
     }
     shapes.shapes.emplace_back(std::move(path));
     return shapes;
@@ -149,18 +154,23 @@ EntityShapes quadrilateralShapes(const RawTags& tags, bool crossed) {
     const std::vector<AcGePoint2d> corners = crossed
                                                  ? std::vector{*first, *second, *fourth, *third}
                                                  : std::vector{*first, *second, *third, *fourth};
+    EntityShapes shapes;
     PrimitivePath outline{{}, true};
     for (const AcGePoint2d& corner : corners) {
         outline.vertices.push_back({corner});
+        shapes.snapPoints.push_back({corner, SnapKind::vertex});
     }
-    return {{std::move(outline)}, corners};
+    shapes.shapes.emplace_back(std::move(outline));
+    return shapes;
 }
 
 EntityShapes inPlane(EntityShapes shapes, const AffineMap& plane) {
     std::transform(shapes.shapes.begin(), shapes.shapes.end(), shapes.shapes.begin(),
                    [&](const PrimitiveShape& shape) { return mapShape(plane, shape); });
     std::transform(shapes.snapPoints.begin(), shapes.snapPoints.end(), shapes.snapPoints.begin(),
-                   [&](const AcGePoint2d& at) { return plane.apply(at); });
+                   [&](const SnapPoint& at) {
+                       return SnapPoint{plane.apply(at.point), at.kind};
+                   });
     return shapes;
 }
 

@@ -10,12 +10,13 @@
 
 #include "drawing/foreign_content.h"
 #include "drawing/geometry_primitives.h"
+#include "drawing/snap_point.h"
 
 namespace fennimar {
 
 struct EntityShapes {
     std::vector<PrimitiveShape> shapes;
-    std::vector<AcGePoint2d> snapPoints;
+    std::vector<SnapPoint> snapPoints;
 };
 
 // For a type (upper case) of those kinds; nothing for another kind, or when the tags lack a

@@ -48,6 +48,7 @@ std::optional<InputLine> CommandInput::read(std::string_view prompt, InputReques
 }
 
 std::optional<InputLine> CommandInput::readLine(std::string_view prompt) {
+    pointsOfCommand_.clear();
     return read(prompt, InputRequest{RequestKind::command, std::nullopt, {}});
 }
 
@@ -96,6 +97,7 @@ int CommandInput::getPoint(const AcGePoint3d* basePoint, std::string_view prompt
             case PointInputKind::point:
                 lastPoint_ = input.point;
                 result = input.point;
+                pointsOfCommand_.push_back(input.point);
                 return {RTNORM, {}};
             case PointInputKind::keyword:
                 lastKeyword_ = input.keyword;
@@ -207,6 +209,7 @@ int CommandInput::entSel(std::string_view prompt, const DrawingDatabase& drawing
                 }
                 entity = hit;
                 pickedPoint = input.point;
+                pointsOfCommand_.push_back(input.point);
                 return {RTNORM, {}};
             }
             case PointInputKind::keyword:

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/input_request.h"
 #include "editor/keyword_list.h"
@@ -85,6 +86,11 @@ class CommandInput {
     // The host's LASTPOINT: the last point entered or picked.
     [[nodiscard]] const AcGePoint3d& lastPoint() const { return lastPoint_; }
     void setLastPoint(const AcGePoint3d& point) { lastPoint_ = point; }
+    // The points the running command has taken, in order: every point request answered with a
+    // point, and every selection's picked point, since the command line last asked for a command.
+    [[nodiscard]] const std::vector<AcGePoint3d>& pointsOfCommand() const {
+        return pointsOfCommand_;
+    }
 
     // One line outside any request (the command line's "Command:" prompt): the end of the input
     // here is the normal end of a run and is not marked.
@@ -131,6 +137,7 @@ class CommandInput {
     InputRequest asking_;
     std::string lastKeyword_;
     AcGePoint3d lastPoint_;
+    std::vector<AcGePoint3d> pointsOfCommand_;
     std::optional<InputEnd> endedInsideRequest_;
     InputEnd lastPosition_;
 };

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "editor/number_text.h"
+
 namespace fennimar {
 namespace {
 
@@ -29,7 +31,9 @@ std::string formatDialogInt(std::int32_t value) {
     return std::to_string(value);
 }
 
-// As printf's "%.15g" in the C locale, whatever locale the program runs in.
+// As printf's "%.15g" in the C locale, whatever locale the program runs in; where that reads back
+// as the same double, the same digits in plain decimals where they stay short
+// (editor/number_text.h): a value shows as it was typed.
 std::string formatDialogDouble(double value) {
     std::array<char, 64> buffer{};
     constexpr int significantDigits = 15;
@@ -38,7 +42,11 @@ std::string formatDialogDouble(double value) {
     if (status != std::errc{}) {
         return {};
     }
-    return {buffer.data(), end};
+    std::string text(buffer.data(), end);
+    if (parseDialogDouble(text) == value) {
+        return shortestNumberText(value);
+    }
+    return text;
 }
 
 std::optional<std::int32_t> parseDialogInt(std::string_view text) {

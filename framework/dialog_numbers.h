@@ -1,6 +1,7 @@
 #pragma once
 // Numbers in dialog boxes, as the framework's text exchange writes and reads them: whole numbers
-// with "%d", reals with "%.15g" (1.2 shows "1.2", 0.00001 shows "1e-05", 200.0 shows "200"). A
+// with "%d", reals with "%.15g", in plain decimals where those read back as the same number and
+// stay short (1.2 shows "1.2", 0.00001 shows "0.00001", 1e20 "1e+20", 200.0 shows "200"). A
 // text is read when all of it is one number of the kind, spaces and tabs around it allowed; a
 // whole number must fit 32 bits, a real must be finite.
 

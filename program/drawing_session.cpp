@@ -6,6 +6,7 @@
 
 #include "drawing/drawing_database.h"
 #include "dxf/drawing_file.h"
+#include "editor/input_request.h"
 #include "runtime/command_line.h"
 #include "runtime/host_context.h"
 
@@ -59,7 +60,9 @@ bool Session::quit() {
     }
     const std::string prompt = "\nSave changes to " + target_.string() + "? [Yes/No/Cancel] <Yes>:";
     while (true) {
-        const std::optional<InputLine> line = host_.input().readRequestLine(prompt);
+        // The answers as keywords, for a face that offers them to click.
+        const std::optional<InputLine> line = host_.input().readRequestLine(
+            prompt, InputRequest{RequestKind::text, std::nullopt, {"Yes", "No", "Cancel"}});
         if (!line) {
             host_.transcript().write(prompt);
             ending_ = Ending::inputGone;

@@ -44,6 +44,23 @@ std::string realText(double value) {
     return error == std::errc() ? std::string(buffer.data(), end) : std::string("0");
 }
 
+// A survey's figures are decimals, and so are their sums and their quotients by the scales; the
+// doubles carry noise in their last bits instead (835.4 + 42.5 over 20 is 43.894999999999996, not
+// the double nearest 43.895). Rounded to 12 significant digits, far more than a survey measures,
+// a point of the profile is the double a user gets by typing the figure, and a click that snaps
+// to it answers the same figure.
+double surveyFigure(double value) {
+    constexpr int kDigits = 12;
+    std::array<char, 40> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, kDigits);
+    double rounded = value;
+    if (error != std::errc() || std::from_chars(buffer.data(), end, rounded).ec != std::errc()) {
+        return value;
+    }
+    return rounded;
+}
+
 void addLayer(DrawingDatabase& drawing, const char* name, Adesk::UInt16 colour) {
     AcDbLayerTable* opened = nullptr;
     drawing.getLayerTable(opened, AcDb::kForWrite);
@@ -238,7 +255,7 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
     addLayer(drawing, kPolesLayer, kPolesColour);
     ModelSpace space(drawing);
     const auto at = [&scales](double station, double elevation) {
-        return AcGePoint2d(station / scales.x, elevation / scales.y);
+        return AcGePoint2d(surveyFigure(station / scales.x), surveyFigure(elevation / scales.y));
     };
 
     auto groundLine = std::make_unique<AcDbPolyline>();

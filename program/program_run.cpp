@@ -211,7 +211,8 @@ int runServe(HostContext& host, Session& session, const ProgramOptions& options,
     const Transcript::Listener toOutputs = [&outputs](std::string_view text) {
         outputs.write(text);
     };
-    const int served = runWorkbench(host, session, options.port, toOutputs);
+    const int served = runWorkbench(host, session, options.port, toOutputs,
+                                    options.drawing ? *options.drawing : session.target());
     host.transcript().setListener(toOutputs);
     Errors errors;
     const bool pictured = writePicture(host, options, errors);

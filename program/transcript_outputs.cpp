@@ -47,6 +47,10 @@ void TranscriptOutputs::write(std::string_view text) {
     }
     if (file_ != nullptr) {
         std::fwrite(text.data(), 1, text.size(), file_);
+        // Line by line: a crash or a signal leaves every line written up to it.
+        if (text.find('\n') != std::string_view::npos) {
+            std::fflush(file_);
+        }
     }
     if (!choice_.toStandardOutput) {
         return;

@@ -2,7 +2,7 @@
 // Where a run's transcript goes besides the terminal's screen: for a script run, standard output
 // (every line as it is, or with each run of progress lines folded into one status line, for
 // --fold-progress); and for --transcript FILE, the whole of it, every line, into that file as it
-// is written.
+// is written, flushed at every line break.
 
 #include <cstdio>
 #include <filesystem>

@@ -75,7 +75,8 @@ class StopOnSignal {
 
 }  // namespace
 
-int runWorkbench(HostContext& host, Session& session, int port, Transcript::Listener alsoTo) {
+int runWorkbench(HostContext& host, Session& session, int port, Transcript::Listener alsoTo,
+                 const std::filesystem::path& edited) {
     WorkbenchChannel channel;
     SceneStore scene;
     const StopOnSignal stop(channel);
@@ -83,6 +84,7 @@ int runWorkbench(HostContext& host, Session& session, int port, Transcript::List
     {
         // The face publishes what the pages show before the server lets the first page in.
         WorkbenchFace face(host, channel, scene, std::move(alsoTo));
+        face.setFiles(edited.string(), session.target().string());
         const std::string stem = session.target().stem().string();
         WorkbenchDownloads downloads{
             session.target().filename().string(), stem + ".svg",

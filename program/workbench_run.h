@@ -5,6 +5,8 @@
 // beside the drawing when it was stopped by a signal (SIGINT, SIGTERM or SIGHUP), at any prompt,
 // the question of QUIT included.
 
+#include <filesystem>
+
 #include "editor/transcript.h"
 
 namespace fennimar {
@@ -13,8 +15,9 @@ class HostContext;
 class Session;
 
 // The program's exit status (program_options.h). `alsoTo` gets the transcript too, as it is
-// written while the workbench runs.
+// written while the workbench runs. `edited` is the drawing file opened (the page names it and
+// the session's target, which SAVE writes).
 [[nodiscard]] int runWorkbench(HostContext& host, Session& session, int port,
-                               Transcript::Listener alsoTo);
+                               Transcript::Listener alsoTo, const std::filesystem::path& edited);
 
 }  // namespace fennimar

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 
 #include "drawing/drawing_database.h"
 #include "drawing/entity_geometry.h"
+#include "drawing/snap_point.h"
 #include "svg/aci_colour.h"
 
 namespace fennimar {
@@ -43,7 +45,7 @@ struct EntityScene {
     std::vector<Chain> chords;
     std::vector<Dot> dots;
     std::vector<Text> texts;
-    std::vector<AcGePoint2d> snaps;
+    std::vector<SnapPoint> snaps;
 
     [[nodiscard]] bool empty() const {
         return paths.empty() && chords.empty() && dots.empty() && texts.empty() && snaps.empty();
@@ -65,7 +67,8 @@ bool isStraight(const PrimitivePath& path) {
 EntityScene entitySceneOf(const EntityGeometry& geometry, const AcDbEntity& entity) {
     EntityScene scene;
     scene.primitives = geometry.primitives(entity);
-    std::vector<std::pair<double, double>> vertices;
+    // The vertices of the straight paths, each with the kind the page takes it for.
+    std::map<std::pair<double, double>, SnapKind> vertices;
     for (const Primitive& primitive : scene.primitives) {
         const Rgb colour = aciColour(primitive.colorIndex);
         std::visit(
@@ -78,9 +81,15 @@ EntityScene entitySceneOf(const EntityGeometry& geometry, const AcDbEntity& enti
                     }
                     EntityScene::Chain& path =
                         scene.paths.emplace_back(EntityScene::Chain{colour, shape.closed, {}});
-                    for (const PathVertex& vertex : shape.vertices) {
-                        path.points.push_back(vertex.point);
-                        vertices.emplace_back(vertex.point.x, vertex.point.y);
+                    const std::size_t count = shape.vertices.size();
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const AcGePoint2d& point = shape.vertices[i].point;
+                        path.points.push_back(point);
+                        const SnapKind kind = pathVertexKind(i, count, shape.closed);
+                        const auto [known, added] = vertices.try_emplace({point.x, point.y}, kind);
+                        if (!added && kind < known->second) {
+                            known->second = kind;
+                        }
                     }
                 } else if constexpr (std::is_same_v<Shape, PrimitiveCurve>) {
                     scene.chords.push_back({colour, false, curvePoints(shape)});
@@ -92,10 +101,12 @@ EntityScene entitySceneOf(const EntityGeometry& geometry, const AcDbEntity& enti
             },
             primitive.shape);
     }
-    std::sort(vertices.begin(), vertices.end());
-    for (const AcGePoint2d& point : geometry.snapPoints(entity.objectId())) {
-        if (!std::binary_search(vertices.begin(), vertices.end(), std::pair(point.x, point.y))) {
-            scene.snaps.push_back(point);
+    // A snap point goes with the entity unless a vertex there already gives it, of a kind that
+    // snap takes as early.
+    for (const SnapPoint& snap : geometry.snapPoints(entity.objectId())) {
+        const auto vertex = vertices.find({snap.point.x, snap.point.y});
+        if (vertex == vertices.end() || snap.kind < vertex->second) {
+            scene.snaps.push_back(snap);
         }
     }
     return scene;
@@ -148,8 +159,9 @@ std::size_t fingerprintOf(const EntityScene& scene) {
         bytes += '\0';
     }
     bytes += 's';
-    for (const AcGePoint2d& point : scene.snaps) {
-        addPoint(bytes, point);
+    for (const SnapPoint& snap : scene.snaps) {
+        bytes += static_cast<char>(snap.kind);
+        addPoint(bytes, snap.point);
     }
     return std::hash<std::string_view>{}(bytes);
 }
@@ -165,6 +177,16 @@ json pointsJson(const std::vector<AcGePoint2d>& points) {
         if (isFinite(point)) {
             array.push_back(point.x);
             array.push_back(point.y);
+        }
+    }
+    return array;
+}
+
+json snapsJson(const std::vector<SnapPoint>& snaps) {
+    json array = json::array();
+    for (const SnapPoint& snap : snaps) {
+        if (isFinite(snap.point)) {
+            array.push_back(json::array({snapKindName(snap.kind), snap.point.x, snap.point.y}));
         }
     }
     return array;
@@ -205,7 +227,7 @@ std::string entityJson(std::uint64_t handle, const EntityScene& scene) {
     }
     const json entity = {{"h", handleText(handle)}, {"p", std::move(paths)},
                          {"c", std::move(chords)},  {"d", std::move(dots)},
-                         {"t", std::move(texts)},   {"s", pointsJson(scene.snaps)}};
+                         {"t", std::move(texts)},   {"s", snapsJson(scene.snaps)}};
     // Texts of a drawing from elsewhere may hold bytes that are not UTF-8: replaced, not refused.
     return entity.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -8,15 +8,18 @@
 // same double (a click that snaps to a vertex answers exactly that vertex):
 //   {"h": "1F",                                  its handle
 //    "p": [["#rrggbb", closed, [x, y, ...]], ...], its straight paths (lines, polylines): their
-//                                                  vertices are snap points
+//                                                  vertices are snap points, an open path's
+//                                                  first and last of the kind "end", the others
+//                                                  "vertex" (drawing/snap_point.h)
 //    "c": [["#rrggbb", [x, y, ...]], ...],         its curves, arcs and paths with arcs, by
 //                                                  chords of at most 5 degrees (kChordAngle)
 //    "d": [["#rrggbb", x, y], ...],                its points
 //    "t": [["#rrggbb", text, x, y, height, length, rotation], ...]
 //                                                  texts: the left end of the baseline, the
 //                                                  length along it, radians counter-clockwise
-//    "s": [x, y, ...]}                             its other snap points (an insert's point, an
-//                                                  arc's ends, a point)
+//    "s": [[kind, x, y], ...]}                     its other snap points, each with its kind
+//                                                  ("point", "end", "insert", "vertex"): a
+//                                                  point, an insert's point, an arc's ends
 // The changes since a version:
 //   {"version": V, "entities": [...], "removed": ["1F", ...]}
 

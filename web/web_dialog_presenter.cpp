@@ -1,7 +1,12 @@
 #include "web/web_dialog_presenter.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "editor/point_input.h"
 #include "framework/dialog_session.h"
+#include "host/winuser.h"
 #include "web/dialog_form.h"
 #include "web/workbench_face.h"
 
@@ -72,10 +77,13 @@ void WebDialogPresenter::run(DialogSession& session) {
             session.cancel();
             break;
         }
+        performing_ = true;
         perform(session, *action);
+        performing_ = false;
         if (!session.ended()) {
             face_.showDialog(dialogFormJson(session));
         }
+        showDeferredMessages(session);
     }
     const std::optional<double> x = memberValue(session, kXScaleMember);
     const std::optional<double> y = memberValue(session, kYScaleMember);
@@ -85,9 +93,31 @@ void WebDialogPresenter::run(DialogSession& session) {
     face_.showDialog(std::nullopt);
 }
 
-int WebDialogPresenter::showMessage(std::string_view text, UINT /*type*/) {
+int WebDialogPresenter::showMessage(std::string_view text, UINT type) {
+    constexpr UINT kButtons = 0x000F;
+    if (performing_ && (type & kButtons) == MB_OK) {
+        deferred_.emplace_back(text);
+        return IDOK;
+    }
     face_.showPopup("message", "Fennimar", text);
     return IDOK;
+}
+
+void WebDialogPresenter::showDeferredMessages(const DialogSession& session) {
+    std::vector<std::string> messages;
+    messages.swap(deferred_);
+    const std::optional<std::size_t> focus = session.ended() ? std::nullopt : session.focus();
+    const std::string box =
+        focus && session.control(*focus).isEdit() ? session.label(*focus) : std::string();
+    for (const std::string& text : messages) {
+        if (box.empty() || text.find(box) != std::string::npos) {
+            face_.showPopup("message", "Fennimar", text);
+            continue;
+        }
+        std::string named = box;
+        named.append(": ").append(text);
+        face_.showPopup("message", "Fennimar", named);
+    }
 }
 
 void WebDialogPresenter::showHelp(const HelpDisplay& help) {

@@ -1,9 +1,7 @@
 #include "web/web_line_source.h"
 
-#include <array>
-#include <charconv>
-
 #include "editor/entity_pick.h"
+#include "editor/number_text.h"
 #include "runtime/host_context.h"
 #include "web/workbench_face.h"
 
@@ -12,25 +10,11 @@ namespace {
 
 constexpr std::string_view kOrigin = "browser";
 
-void appendNumber(std::string& text, double value) {
-    std::array<char, 32> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    text.append(digits.data(), result.ptr);
-}
-
 InputLine typed(std::string text, bool cancel = false) {
     return InputLine{std::move(text), cancel, std::string(kOrigin), 0, std::nullopt};
 }
 
 }  // namespace
-
-std::string pointLine(double x, double y) {
-    std::string text;
-    appendNumber(text, x);
-    text += ',';
-    appendNumber(text, y);
-    return text;
-}
 
 std::optional<InputLine> WebLineSource::readLine(std::string_view prompt) {
     HostContext& host = face_.host();
@@ -42,12 +26,15 @@ std::optional<InputLine> WebLineSource::readLine(std::string_view prompt) {
                 face_.askNothing();
                 return typed(action->text);
             case ActionKind::cancel:
+                if (request.kind != RequestKind::command) {
+                    face_.cancelSent();
+                }
                 face_.askNothing();
                 return typed("", true);
             case ActionKind::point: {
                 if (request.kind == RequestKind::point) {
                     face_.askNothing();
-                    return typed(pointLine(action->x, action->y));
+                    return typed(shortestPointText(action->x, action->y));
                 }
                 if (request.kind == RequestKind::entity) {
                     // The host's selection, with the screen's pick box: the entity shown is the
@@ -58,7 +45,7 @@ std::optional<InputLine> WebLineSource::readLine(std::string_view prompt) {
                                            ? std::nullopt
                                            : std::optional(host.drawing().handleOf(hit).value()));
                     face_.askNothing();
-                    InputLine line = typed(pointLine(action->x, action->y));
+                    InputLine line = typed(shortestPointText(action->x, action->y));
                     line.pickBoxHalfSize = action->pickBoxHalfSize;
                     return line;
                 }

@@ -1,7 +1,7 @@
 #pragma once
 // The command line's input from the driving page: a typed line as it was typed, Esc as a
-// cancel, and a click as the point under the cursor (in drawing units, written so that it reads
-// back as the same numbers). A click answers a point request, or an entity request, which selects
+// cancel, and a click as the point under the cursor (in drawing units, "x,y" written as the
+// shortest texts that read back as the same numbers, editor/number_text.h). A click answers a point request, or an entity request, which selects
 // within the screen's pick box the click brings and shows the entity selected; at other prompts a
 // click means nothing. Actions meant for a dialog or a message no longer open are dropped.
 
@@ -20,9 +20,5 @@ class WebLineSource final : public LineSource {
   private:
     WorkbenchFace& face_;
 };
-
-// A point as a click answers it: "x,y", each the shortest text that reads back as the same
-// double.
-[[nodiscard]] std::string pointLine(double x, double y);
 
 }  // namespace fennimar

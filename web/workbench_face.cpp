@@ -1,5 +1,7 @@
 #include "web/workbench_face.h"
 
+#include <vector>
+
 #include "runtime/host_context.h"
 #include "web/scene_store.h"
 #include "web/web_dialog_presenter.h"
@@ -84,7 +86,14 @@ void WorkbenchFace::ask(std::string_view prompt, const InputRequest& request) {
     request_ = request;
     if (request.kind == RequestKind::command) {
         highlight_.reset();
+        cancelNoteSaid_ = false;
+    } else if (cancelSent_ && !cancelNoteSaid_) {
+        // The command went on past an Esc, as some of the module's prompts do (a cancel ends
+        // the list of poles and the design goes on).
+        host_.transcript().write("\nThe command goes on; press Esc again to cancel it.");
+        cancelNoteSaid_ = true;
     }
+    cancelSent_ = false;
     refreshScene();
     publish();
 }
@@ -110,6 +119,16 @@ void WorkbenchFace::setScales(double x, double y) {
     publish();
 }
 
+void WorkbenchFace::setFiles(std::string edited, std::string savesTo) {
+    edited_ = std::move(edited);
+    saveTarget_ = std::move(savesTo);
+    publish();
+}
+
+void WorkbenchFace::cancelSent() {
+    cancelSent_ = true;
+}
+
 void WorkbenchFace::showPopup(std::string_view kind, std::string_view title,
                               std::string_view text) {
     popup_ = nlohmann::json{{"kind", kind}, {"title", title}, {"text", text}};
@@ -132,15 +151,23 @@ void WorkbenchFace::publish() {
             request["base"] = json::array({request_->basePoint->x, request_->basePoint->y});
         }
     }
+    json picked = json::array();
+    const std::vector<AcGePoint3d>& taken = host_.input().pointsOfCommand();
+    for (std::size_t i = taken.size() > kMostPicked ? taken.size() - kMostPicked : 0;
+         i < taken.size(); ++i) {
+        picked.push_back(json::array({taken[i].x, taken[i].y}));
+    }
     const json state = {
-        {"drawing", host_.drawingFileName()},
+        {"drawing", edited_.empty() ? host_.drawingFileName() : edited_},
         {"prompt", prompt_},
         {"request", std::move(request)},
         {"dialog", dialog_ ? *dialog_ : json(nullptr)},
         {"popup", popup_ ? *popup_ : json(nullptr)},
         {"highlight", highlight_ ? json(AcDbHandle(*highlight_).text()) : json(nullptr)},
         {"scales", scales_ ? json::array({scales_->first, scales_->second}) : json(nullptr)},
-        {"pickBox", kPickBoxPixels}};
+        {"pickBox", kPickBoxPixels},
+        {"picked", std::move(picked)},
+        {"savesTo", saveTarget_}};
     const std::string text = state.dump(-1, ' ', false, json::error_handler_t::replace);
     // The members without the object's braces: the channel adds "driving" for each page.
     channel_.publishState(text.substr(1, text.size() - 2));

@@ -7,7 +7,8 @@
 // and takes their actions from it.
 //
 // The face's state, as each page's stream gets it (the members besides "driving"):
-//   "drawing"   the drawing's file name
+//   "drawing"   the drawing's file name: the file opened, once the program has said it, else the
+//               host's drawing name
 //   "prompt"    the prompt asked now, without its line break; "" while a command works
 //   "request"   {"kind": "command" | "point" | "entity" | "text" | "none", "base": [x, y],
 //                "keywords": ["eXit"]}: what a click or a typed line answers now
@@ -16,8 +17,11 @@
 //   "highlight" the handle of the entity just selected, or null
 //   "scales"    [x, y] feet per drawing unit, from the last dialog that showed them, or null
 //   "pickBox"   half the side of the pick box, in screen pixels, for snapping and selecting
+//   "picked"    [[x, y], ...]: the points the running command has taken (the last kMostPicked)
+//   "savesTo"   the file SAVE writes, or "" when the program has not said
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +46,8 @@ class WorkbenchFace {
   public:
     // Half the side of the pick box, in screen pixels.
     static constexpr int kPickBoxPixels = 6;
+    // The running command's points the page marks, at most.
+    static constexpr std::size_t kMostPicked = 1000;
 
     // `alsoTo` gets the transcript as it is written too (the program's transcript file).
     WorkbenchFace(HostContext& host, WorkbenchChannel& channel, SceneStore& scene,
@@ -63,6 +69,11 @@ class WorkbenchFace {
     void showDialog(std::optional<nlohmann::json> dialog);
     void setHighlight(std::optional<std::uint64_t> handle);
     void setScales(double x, double y);
+    // The drawing file opened and the file SAVE writes, for the page to name.
+    void setFiles(std::string edited, std::string savesTo);
+    // Esc was sent at a command's prompt; the next prompt, if the command goes on past it, says
+    // once in the command line that a second Esc cancels.
+    void cancelSent();
     // Shows a message or a help topic until the page dismisses it (or the workbench stops).
     void showPopup(std::string_view kind, std::string_view title, std::string_view text);
 
@@ -87,6 +98,10 @@ class WorkbenchFace {
     std::optional<nlohmann::json> popup_;
     std::optional<std::uint64_t> highlight_;
     std::optional<std::pair<double, double>> scales_;
+    std::string edited_;
+    std::string saveTarget_;
+    bool cancelSent_ = false;
+    bool cancelNoteSaid_ = false;  // in the running command
     std::chrono::steady_clock::time_point lastRefresh_;
 };
 

@@ -47,7 +47,7 @@ TEST(ParametersDialog, ShowsTheDefaultsAndTakesThemOnOk) {
     EXPECT_EQ(module.transcript(),
               "\nDialog \"Poleline Parameters\""
               "\n  Weight per Foot (lbs) [weightPerFoot]: 1.2"
-              "\n  Coefficient of Expansion [coeffExpansion]: 1e-05"
+              "\n  Coefficient of Expansion [coeffExpansion]: 0.00001"
               "\n  Coefficient of Creepage [coeff10YearCreep]: 0.0002"
               "\n  Maximum Tension [cableTension]: 1000"
               "\n  Maximum Temperature [cableMaxTemperature]: 220"

@@ -82,7 +82,7 @@ TEST(SpanDataCommand, ShowsTheValuesStoredWithACableAndChangesNothing) {
     const std::string expectedBoxes =
         "\nDialog \"Poleline Parameters\""
         "\n  Weight per Foot (lbs) [weightPerFoot]: 1.2  (read-only)"
-        "\n  Coefficient of Expansion [coeffExpansion]: 1e-05  (read-only)"
+        "\n  Coefficient of Expansion [coeffExpansion]: 0.00001  (read-only)"
         "\n  Coefficient of Creepage [coeff10YearCreep]: 0.0002  (read-only)"
         "\n  Maximum Tension [cableTension]: 1000  (read-only)"
         "\n  Maximum Temperature [cableMaxTemperature]: 220  (read-only)"

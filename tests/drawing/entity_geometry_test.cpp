@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -65,12 +66,14 @@ void expectShapes(const std::vector<Primitive>& primitives,
     }
 }
 
-void expectPoints(const std::vector<AcGePoint2d>& points,
-                  const std::vector<AcGePoint2d>& expected) {
+void expectPoints(const std::vector<SnapPoint>& points, const std::vector<AcGePoint2d>& expected,
+                  std::string_view kinds) {
     ASSERT_EQ(points.size(), expected.size());
+    ASSERT_EQ(kinds.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(points[i].x, expected[i].x, 1e-9) << "snap point " << i;
-        EXPECT_NEAR(points[i].y, expected[i].y, 1e-9) << "snap point " << i;
+        EXPECT_NEAR(points[i].point.x, expected[i].x, 1e-9) << "snap point " << i;
+        EXPECT_NEAR(points[i].point.y, expected[i].y, 1e-9) << "snap point " << i;
+        EXPECT_EQ(snapKindName(points[i].kind).front(), kinds[i]) << "snap point " << i;
     }
 }
 
@@ -122,6 +125,8 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
         AcDbObjectId id;
         std::vector<PrimitiveShape> shapes;
         std::vector<AcGePoint2d> snapPoints;
+        // Each snap point's kind, a letter each: point, end, insert, vertex.
+        std::string_view snapKinds;
     };
     const auto polylineWith = [&](const char* type, RawTags tags,
                                   const std::vector<RawTags>& vertices) {
@@ -150,20 +155,28 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
         {"line",
          foreign("LINE", {{10, "0"}, {20, "0"}, {30, "0"}, {11, "3"}, {21, "4"}, {31, "0"}}),
          {PrimitivePath{{{{0, 0}}, {{3, 4}}}, false}},
-         {{0, 0}, {3, 4}}},
-        {"point", foreign("POINT", {{10, "2"}, {20, "5"}}), {PrimitivePoint{{2, 5}}}, {{2, 5}}},
+         {{0, 0}, {3, 4}},
+         "ee"},
+        {"point",
+         foreign("POINT", {{10, "2"}, {20, "5"}}),
+         {PrimitivePoint{{2, 5}}},
+         {{2, 5}},
+         "p"},
         {"circle: no snap point",
          foreign("CIRCLE", {{10, "1"}, {20, "1"}, {40, "2"}}),
          {PrimitiveCurve{{1, 1}, {3, 1}, {1, 3}, 0, 2 * kPi}},
-         {}},
+         {},
+         ""},
         {"arc past 0 degrees: its two ends",
          foreign("ARC", {{10, "0"}, {20, "0"}, {40, "1"}, {50, "90"}, {51, "0"}}),
          {PrimitiveCurve{{0, 0}, {1, 0}, {0, 1}, kPi / 2, 2 * kPi}},
-         {{0, 1}, {1, 0}}},
+         {{0, 1}, {1, 0}},
+         "ee"},
         {"arc seen from below (extrusion 0, 0, -1): mirrored",
          foreign("ARC", {{10, "2"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "90"}, {230, "-1"}}),
          {PrimitiveCurve{{-2, 0}, {-3, 0}, {-2, 1}, 0, kPi / 2}},
-         {{-3, 0}, {-2, 1}}},
+         {{-3, 0}, {-2, 1}},
+         "ee"},
         {"half an ellipse",
          foreign("ELLIPSE", {{10, "0"},
                              {20, "0"},
@@ -173,7 +186,8 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
                              {41, "0"},
                              {42, "3.14159265358979"}}),
          {PrimitiveCurve{{0, 0}, {2, 0}, {0, 1}, 0, 3.14159265358979}},
-         {{2, 0}, {-2, 0}}},
+         {{2, 0}, {-2, 0}},
+         "ee"},
         {"another program's lightweight polyline, closed, with a bulge",
          foreign("LWPOLYLINE", {{90, "3"},
                                 {70, "1"},
@@ -185,7 +199,8 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
                                 {10, "2"},
                                 {20, "2"}}),
          {PrimitivePath{{{{0, 0}, 1.0}, {{2, 0}}, {{2, 2}}}, true}},
-         {{0, 0}, {2, 0}, {2, 2}}},
+         {{0, 0}, {2, 0}, {2, 2}},
+         "vvv"},
         {"old-style polyline: its vertices, not its spline frame",
          polylineWith("POLYLINE", {{66, "1"}, {70, "1"}},
                       {{{10, "0"}, {20, "0"}, {42, "0.5"}},
@@ -193,21 +208,25 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
                        {{10, "1"}, {20, "1"}},
                        {{10, "2"}, {20, "0"}}}),
          {PrimitivePath{{{{0, 0}, 0.5}, {{1, 1}}, {{2, 0}}}, true}},
-         {{0, 0}, {1, 1}, {2, 0}}},
+         {{0, 0}, {1, 1}, {2, 0}},
+         "vvv"},
         {"old-style polyline, its vertices following it",
          followed,
          {PrimitivePath{{{{0, 0}}, {{1, 0}}}, false}},
-         {{0, 0}, {1, 0}}},
-        {"a vertex on its own: nothing, it is drawn with its polyline", firstVertex, {}, {}},
+         {{0, 0}, {1, 0}},
+         "ee"},
+        {"a vertex on its own: nothing, it is drawn with its polyline", firstVertex, {}, {}, ""},
         {"3D polyline: no bulges",
          polylineWith("POLYLINE", {{70, "8"}},
                       {{{10, "0"}, {20, "0"}, {30, "5"}, {42, "1"}}, {{10, "1"}, {20, "0"}}}),
          {PrimitivePath{{{{0, 0}}, {{1, 0}}}, false}},
-         {{0, 0}, {1, 0}}},
+         {{0, 0}, {1, 0}},
+         "ee"},
         {"polyface mesh: nothing",
          polylineWith("POLYLINE", {{70, "64"}}, {{{10, "0"}, {20, "0"}, {70, "192"}}}),
          {},
-         {}},
+         {},
+         ""},
         {"solid: corners 1, 2, 4, 3 round",
          foreign("SOLID", {{10, "0"},
                            {20, "0"},
@@ -218,11 +237,13 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
                            {13, "1"},
                            {23, "1"}}),
          {PrimitivePath{{{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, true}},
-         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         "vvvv"},
         {"text: laid out by the text extents",
          foreign("TEXT", {{10, "1"}, {20, "2"}, {40, "9"}, {1, "00"}}),
          {text("00", {1, 2}, 9, 11, {0, 7})},
-         {}},
+         {},
+         ""},
         {"right-aligned text, widened",
          foreign("TEXT", {{10, "0"},
                           {20, "0"},
@@ -233,41 +254,48 @@ TEST_F(EntityGeometryTest, EachKindGivesItsPrimitivesAndSnapPoints) {
                           {11, "20"},
                           {21, "0"}}),
          {text("0", {12, 0}, 9, 8, {0})},
-         {}},
+         {},
+         ""},
         {"attribute definition on its own: its tag",
          foreign("ATTDEF", {{10, "0"}, {20, "0"}, {40, "9"}, {1, "value"}, {2, "1"}, {70, "0"}}),
          {text("1", {0, 0}, 9, 2, {0})},
-         {}},
+         {},
+         ""},
         {"insert: the block placed, a constant definition, then the visible attributes",
          insert,
          {PrimitivePath{{{{10, 0}}, {{10, 2}}}, false}, PrimitivePoint{{8, 0}},
           text("K", {12, -2}, 18, 10, {0}, kPi / 2), text("P1", {11, 1}, 9, 10, {0, 8})},
-         {{10, 0}, {10, 2}, {8, 0}, {10, 0}}},
+         {{10, 0}, {10, 2}, {8, 0}, {10, 0}},
+         "eepi"},
         {"insert in columns",
          foreign("INSERT", {{2, "LOOP"}, {10, "0"}, {20, "0"}, {70, "2"}, {44, "5"}}),
          {PrimitivePath{{{{0, 0}}, {{1, 0}}}, false}, PrimitivePath{{{{5, 0}}, {{6, 0}}}, false}},
-         {{0, 0}, {1, 0}, {5, 5}, {5, 0}, {6, 0}, {10, 5}, {0, 0}}},
+         {{0, 0}, {1, 0}, {5, 5}, {5, 0}, {6, 0}, {10, 5}, {0, 0}},
+         "eeieeii"},
         {"insert of a missing block: its point only",
          foreign("INSERT", {{2, "NONE"}, {10, "3"}, {20, "4"}}),
          {},
-         {{3, 4}}},
+         {{3, 4}},
+         "i"},
         {"invisible",
          foreign("LINE", {{60, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}),
          {},
-         {}},
-        {"not a number", foreign("LINE", {{10, "x"}, {20, "0"}, {11, "1"}, {21, "1"}}), {}, {}},
-        {"infinite radius", foreign("CIRCLE", {{10, "0"}, {20, "0"}, {40, "inf"}}), {}, {}},
+         {},
+         ""},
+        {"not a number", foreign("LINE", {{10, "x"}, {20, "0"}, {11, "1"}, {21, "1"}}), {}, {}, ""},
+        {"infinite radius", foreign("CIRCLE", {{10, "0"}, {20, "0"}, {40, "inf"}}), {}, {}, ""},
         {"an arc of angles beyond a turn: 750 to -270 degrees is 30 to 90",
          foreign("ARC", {{10, "0"}, {20, "0"}, {40, "1"}, {50, "750"}, {51, "-270"}}),
          {PrimitiveCurve{{0, 0}, {1, 0}, {0, 1}, kPi / 6, kPi / 2}},
-         {{std::sqrt(3.0) / 2, 0.5}, {0, 1}}},
-        {"a kind without geometry", foreign("HATCH", {{10, "0"}, {20, "0"}}), {}, {}},
+         {{std::sqrt(3.0) / 2, 0.5}, {0, 1}},
+         "ee"},
+        {"a kind without geometry", foreign("HATCH", {{10, "0"}, {20, "0"}}), {}, {}, ""},
     };
     const EntityGeometry geometry(drawing_);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expectShapes(geometry.primitives(c.id), c.shapes);
-        expectPoints(geometry.snapPoints(c.id), c.snapPoints);
+        expectPoints(geometry.snapPoints(c.id), c.snapPoints, c.snapKinds);
     }
 }
 
@@ -282,7 +310,7 @@ TEST_F(EntityGeometryTest, OurPolylinesAndTextsAreTheirOwnShapes) {
 
     const EntityGeometry geometry(drawing_);
     expectShapes(geometry.primitives(cable), {PrimitivePath{{{{0, 0}, 0.25}, {{3, 0}}}, false}});
-    expectPoints(geometry.snapPoints(cable), {{0, 0}, {3, 0}});
+    expectPoints(geometry.snapPoints(cable), {{0, 0}, {3, 0}}, "ee");
     expectShapes(geometry.primitives(text),
                  {PrimitiveText{"1 0", {0, 5, 11.75}, {5, 5}, kPi / 2, 9, 15.75}});
     EXPECT_TRUE(geometry.snapPoints(text).empty());

@@ -320,6 +320,29 @@ TEST_F(CommandInputTest, NoSourceMeansTheInputHasEnded) {
     EXPECT_TRUE(input_.endedInsideRequest().has_value());
 }
 
+// The points a command has taken, for a face to mark: the points answered and the selections'
+// picked points, not a refused line, a keyword, a miss or a cancel; a new command starts afresh.
+TEST_F(CommandInputTest, ThePointsOfTheRunningCommandAreKeptUntilTheNextCommand) {
+    DrawingDatabase drawing;
+    testing_drawing::addPolyline(drawing, {{0, 0}, {10, 0}});
+    give({"1,2", "bad", "@1,0", "x", "5,3", "5,0.01", "^C", "Sag", "3,3"});
+    AcGePoint3d point;
+    EXPECT_EQ(input_.getPoint(nullptr, "\nP:", point), RTNORM);
+    input_.initGet(0, "eXit");
+    EXPECT_EQ(input_.getPoint(&point, "\nP:", point), RTNORM);
+    input_.initGet(0, "eXit");
+    EXPECT_EQ(input_.getPoint(&point, "\nP:", point), RTKWORD);
+    AcDbObjectId cable;
+    EXPECT_EQ(input_.entSel("\nSelect:", drawing, 0.05, cable, point), RTNORM);
+    EXPECT_EQ(input_.getPoint(nullptr, "\nP:", point), RTCAN);
+    EXPECT_EQ(input_.pointsOfCommand(),
+              (std::vector<AcGePoint3d>{{1, 2, 0}, {2, 2, 0}, {5, 0.01, 0}}));
+    EXPECT_TRUE(input_.readLine("\nCommand:").has_value());
+    EXPECT_TRUE(input_.pointsOfCommand().empty());
+    EXPECT_EQ(input_.getPoint(nullptr, "\nP:", point), RTNORM);
+    EXPECT_EQ(input_.pointsOfCommand(), (std::vector<AcGePoint3d>{{3, 3, 0}}));
+}
+
 class EntitySelection : public CommandInputTest {
   protected:
     EntitySelection() {

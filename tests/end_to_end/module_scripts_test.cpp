@@ -221,7 +221,7 @@ TEST(EndToEnd, SpanDataShowsTheStoredValuesAndStoresNothing) {
     // The tension entered, the dialog's default; the boxes take no typing.
     const std::vector<std::string> stored = {
         "  Weight per Foot (lbs) [weightPerFoot]: 1.2  (read-only)",
-        "  Coefficient of Expansion [coeffExpansion]: 1e-05  (read-only)",
+        "  Coefficient of Expansion [coeffExpansion]: 0.00001  (read-only)",
         "  Coefficient of Creepage [coeff10YearCreep]: 0.0002  (read-only)",
         "  Maximum Tension [cableTension]: 1000  (read-only)",
         "  Maximum Temperature [cableMaxTemperature]: 220  (read-only)",

@@ -33,7 +33,7 @@ TEST_F(DataExchange, TheDefaultsShowAsTheFrameworkFormatsThem) {
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(caption, "Poleline Parameters");
-    const std::map<int, std::string> expected = {{-1, "1.2"},    {1002, "1e-05"}, {1005, "0.0002"},
+    const std::map<int, std::string> expected = {{-1, "1.2"},    {1002, "0.00001"}, {1005, "0.0002"},
                                                  {1008, "1000"}, {1010, "200"},   {1011, "20"},
                                                  {1018, "220"},  {1019, "0"},     {1020, "3"},
                                                  {1021, "60"},   {1022, "100"},   {1025, "4"}};

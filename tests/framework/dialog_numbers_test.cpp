@@ -10,7 +10,7 @@ namespace {
 
 TEST(DialogNumbers, RealsShowAsTheFrameworkFormatsThem) {
     const std::vector<std::pair<double, const char*>> cases = {{1.2, "1.2"},
-                                                               {0.00001, "1e-05"},
+                                                               {0.00001, "0.00001"},
                                                                {0.0002, "0.0002"},
                                                                {1000.0, "1000"},
                                                                {200.0, "200"},

@@ -12,7 +12,7 @@ namespace {
 const std::string opening =
     "\nDialog \"Poleline Parameters\""
     "\n  Weight per Foot (lbs) [weightPerFoot]: 1.2"
-    "\n  Coefficient of Expansion [coeffExpansion]: 1e-05"
+    "\n  Coefficient of Expansion [coeffExpansion]: 0.00001"
     "\n  Coefficient of Creepage [coeff10YearCreep]: 0.0002"
     "\n  Maximum Tension [cableTension]: 1000"
     "\n  Maximum Temperature [cableMaxTemperature]: 220"
@@ -188,7 +188,7 @@ TEST_F(ScriptedPresenter, AReadOnlyBoxIsMarkedAndRefusesWhatIsTypedIntoIt) {
     EXPECT_EQ(run({"weightPerFoot=2", "OK"}), IDOK);
     const std::string& text = transcript_.text();
     EXPECT_NE(text.find("\n  Weight per Foot (lbs) [weightPerFoot]: 1.2  (read-only)"
-                        "\n  Coefficient of Expansion [coeffExpansion]: 1e-05\n"),
+                        "\n  Coefficient of Expansion [coeffExpansion]: 0.00001\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\nPoleline Parameters: weightPerFoot=2"

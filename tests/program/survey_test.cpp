@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "drawing/drawing_database.h"
+#include "program/profile_drawing.h"
 #include "program/survey.h"
 
 namespace fennimar {
@@ -44,6 +46,27 @@ TEST(Survey, ReadsGroundPointsPolesAndFeatures) {
     EXPECT_EQ(points[3].label, "P 2, corner");
     ASSERT_TRUE(points[3].pole);
     EXPECT_EQ(points[3].pole->attachmentHeight, 34.5);
+}
+
+// The profile's points are the doubles a user gets by typing the survey's figures over the
+// scales, not their neighbours the arithmetic of doubles lands on.
+TEST(Profile, AttachmentPointsAreTheFiguresAUserTypes) {
+    const Result<std::vector<SurveyPoint>> reading = readSurvey(
+        "station,elevation,pole,pole_height,attachment_height\n"
+        "0,852.4,P1,40,37.5\n"
+        "560,835.4,P3,45,42.5\n"
+        "1360,829.7,P7,40,37.5\n",
+        "line.csv");
+    ASSERT_TRUE(reading) << reading.error();
+    DrawingDatabase drawing;
+    const std::vector<ProfilePole> poles = drawProfile(drawing, *reading, {200.0, 20.0});
+    ASSERT_EQ(poles.size(), 3U);
+    const std::vector<AcGePoint2d> typed = {{0.0, 44.495}, {2.8, 43.895}, {6.8, 43.36}};
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(poles[i].label);
+        EXPECT_EQ(poles[i].attachment.x, typed[i].x);
+        EXPECT_EQ(poles[i].attachment.y, typed[i].y);
+    }
 }
 
 struct Refusal {

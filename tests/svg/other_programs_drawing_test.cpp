@@ -109,21 +109,22 @@ TEST_F(OtherProgramsDrawing, EveryKindIsPickedOnItsFigure) {
 
 TEST_F(OtherProgramsDrawing, SnapPointsAreTheVerticesAndTheInsertionPoints) {
     const EntityGeometry geometry(*drawing_);
-    const auto near = [](const std::vector<AcGePoint2d>& points, const AcGePoint2d& wanted) {
-        for (const AcGePoint2d& point : points) {
-            if (point.distanceTo(wanted) < 1e-9) {
+    const auto near = [](const std::vector<SnapPoint>& points, const AcGePoint2d& wanted) {
+        for (const SnapPoint& snap : points) {
+            if (snap.point.distanceTo(wanted) < 1e-9) {
                 return true;
             }
         }
         return false;
     };
-    const std::vector<AcGePoint2d> polyline = geometry.snapPoints(entity("POLYLINE"));
+    const std::vector<SnapPoint> polyline = geometry.snapPoints(entity("POLYLINE"));
     EXPECT_EQ(polyline.size(), 3U);
     EXPECT_TRUE(near(polyline, {5.0, 12.0}));
-    const std::vector<AcGePoint2d> pole = geometry.snapPoints(entity("INSERT", 3));
+    const std::vector<SnapPoint> pole = geometry.snapPoints(entity("INSERT", 3));
     EXPECT_TRUE(near(pole, {30.0, 0.0})) << "its insertion point";
     EXPECT_TRUE(near(pole, {34.0, 0.0})) << "an end of its line, placed";
-    EXPECT_EQ(geometry.snapPoints(entity("POINT")), (std::vector<AcGePoint2d>{{20.0, 5.0}}));
+    EXPECT_EQ(geometry.snapPoints(entity("POINT")),
+              (std::vector<SnapPoint>{{{20.0, 5.0}, SnapKind::point}}));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
-#include <set>
+#include <string>
 #include <utility>
 
 #include "drawing/drawing_database.h"
@@ -17,6 +19,8 @@ namespace fennimar {
 namespace {
 
 using nlohmann::json;
+
+const std::array<std::string, 4> kSnapOrder = {"point", "end", "insert", "vertex"};
 using testing_drawing::addPolyline;
 using testing_drawing::addText;
 
@@ -74,12 +78,36 @@ AcDbObjectId addForeign(DrawingDatabase& drawing, const char* type, RawTags tags
     return id;
 }
 
-std::set<std::pair<double, double>> pointsOf(const json& xy) {
-    std::set<std::pair<double, double>> points;
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
-        points.emplace(xy[i].get<double>(), xy[i + 1].get<double>());
+// Where object snap takes an entity, and as what: each position with the kind snap prefers
+// there, from its snap points and the vertices of its straight paths (an open path's first and
+// last are ends, the others vertices).
+using SnapsByPosition = std::map<std::pair<double, double>, std::string>;
+
+void take(SnapsByPosition& snaps, double x, double y, const std::string& kind) {
+    const auto [known, added] = snaps.try_emplace({x, y}, kind);
+    const auto rank = [](const std::string& name) {
+        return std::find(kSnapOrder.begin(), kSnapOrder.end(), name) - kSnapOrder.begin();
+    };
+    if (!added && rank(kind) < rank(known->second)) {
+        known->second = kind;
     }
-    return points;
+}
+
+SnapsByPosition snapsOf(const json& entity) {
+    SnapsByPosition snaps;
+    for (const json& snap : entity["s"]) {
+        take(snaps, snap[1].get<double>(), snap[2].get<double>(), snap[0].get<std::string>());
+    }
+    for (const json& path : entity["p"]) {
+        const json& xy = path[2];
+        const std::size_t count = xy.size() / 2;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool end = !path[1].get<bool>() && (i == 0 || i + 1 == count);
+            take(snaps, xy[2 * i].get<double>(), xy[2 * i + 1].get<double>(),
+                 end ? "end" : "vertex");
+        }
+    }
+    return snaps;
 }
 
 // Another program's entities, by the drawing's geometry: straight paths with their vertices to
@@ -125,16 +153,11 @@ TEST(SceneStore, DrawsEveryKindByTheDrawingsGeometryAndKeepsItsSnapPoints) {
     const EntityGeometry geometry(drawing);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(i);
-        std::set<std::pair<double, double>> snapped = pointsOf(entities[i]["s"]);
-        for (const json& path : entities[i]["p"]) {
-            const auto vertices = pointsOf(path[2]);
-            snapped.insert(vertices.begin(), vertices.end());
+        SnapsByPosition expected;
+        for (const SnapPoint& snap : geometry.snapPoints(ids[i])) {
+            take(expected, snap.point.x, snap.point.y, std::string(snapKindName(snap.kind)));
         }
-        std::set<std::pair<double, double>> expected;
-        for (const AcGePoint2d& snap : geometry.snapPoints(ids[i])) {
-            expected.emplace(snap.x, snap.y);
-        }
-        EXPECT_EQ(snapped, expected);
+        EXPECT_EQ(snapsOf(entities[i]), expected);
     }
 }
 

@@ -11,6 +11,8 @@ import sys
 import unittest
 
 import ezdxf
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -143,8 +145,6 @@ class DesignByClicking(BrowserTest):
 
         page.driver.find_element("id", "zoom-extents").click()
         page.pause(0.5)
-        if os.environ.get("FENNIMAR_UPDATE_SCREENSHOT"):
-            self.driver.save_screenshot(os.path.join(harness.source_dir(), "docs", "workbench.png"))
         self.driver.save_screenshot(os.path.join(self.folder, "workbench.png"))
 
         page.command("SAVE")
@@ -193,6 +193,122 @@ class Snap(BrowserTest):
         self.assertLessEqual(abs(y - POLES[1][1]), (SNAP_OFFSET + 1) / scale)
         page.type_line("")
         page.keys(Keys.ESCAPE)
+
+
+class SnapOnProfile(unittest.TestCase):
+    """The example survey's profile with its line designed, checked for clearance and charted:
+    a click beside a pole's attachment point, nearer a cable's vertex than the pole's point, takes
+    the pole's point."""
+
+    def setUp(self):
+        self.folder = harness.fresh_folder("browser-snap-on-profile-" + self._testMethodName)
+        examples = os.path.join(harness.source_dir(), "examples")
+        subprocess.run([harness.program(), "profile", os.path.join(examples, "survey.csv"),
+                        "--output", "profile.dxf"], cwd=self.folder, check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+        subprocess.run([harness.program(), "profile.dxf", "--script", os.path.join(examples, "survey-to-crew.scr"),
+                        "--output", "line.dxf"], cwd=self.folder, check=True, stdout=subprocess.DEVNULL,
+                       timeout=300)
+        self.workbench = harness.Workbench(self.folder, drawing="line.dxf", example=None, by_name=True)
+        self.driver = harness.chromium()
+        self.page = Page(self.driver, self.workbench.address)
+
+    def tearDown(self):
+        harness.quit_chromium(self.driver)
+        self.workbench.stop()
+
+    def test_a_click_nearer_a_cables_vertex_takes_the_poles_point(self):
+        page = self.page
+        pole = (2.8, 43.895)  # P3, as the profile mode lists it
+        vertex = min((point for _handle, points in cables(self.workbench.scene())
+                      for point in points[1:-1]),
+                     key=lambda p: max(abs(p[0] - pole[0]), abs(p[1] - pole[1])))
+        # The view at a zoom where that vertex lies 4 pixels (as the pick box measures) from the
+        # pole, the pole on a whole pixel; kept by the page over the reload.
+        width, height = page.script("const v = document.getElementById('view');"
+                                    "return [v.clientWidth, v.clientHeight];")
+        scale = 4 / max(abs(vertex[0] - pole[0]), abs(vertex[1] - pole[1]))
+        page.script("sessionStorage.setItem('fennimar-view', JSON.stringify(arguments[0]))",
+                    {"scale": scale, "left": pole[0] - (width // 2) / scale,
+                     "top": pole[1] + (height // 2) / scale})
+        self.driver.refresh()
+        page.wait_prompt("Command:")
+        page.command("Sag")
+        page.wait_dialog()
+        page.keys(Keys.ENTER)
+        page.wait_dialog(open_=False)
+        page.wait_prompt("Pick leftmost poleline attachment point")
+
+        # Three quarters of the way to the vertex: 1 pixel from it, 3 from the pole.
+        px, py = page.screen_of(*pole)
+        vx, vy = page.screen_of(*vertex)
+        self.assertAlmostEqual(max(abs(vx - px), abs(vy - py)), 4, places=6)
+        dx, dy = 0.75 * (vx - px), 0.75 * (vy - py)
+        canvas = self.driver.find_element("id", "view")
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, round(px + dx - canvas.size["width"] / 2),
+            round(py + dy - canvas.size["height"] / 2)).perform()
+        harness.wait_until(lambda: "snap: point" in page.driver.find_element("id", "cursor-position").text,
+                           message="the readout to say the snap takes a point")
+        page.click_point(*pole, dx, dy)
+        # The pole's point, echoed as the figure a user types.
+        harness.wait_until(lambda: "Pick leftmost poleline attachment point: 2.8,43.895"
+                           in page.history().split("\n"), message="the pole's point as the answer")
+
+        # The point taken is marked until the command ends. Esc with no box focused reaches the
+        # command; the pole list ends there and Sag goes on, as the module does, and the page says
+        # once that a second Esc cancels.
+        page.wait_prompt("Pick next poleline attachment point")
+        harness.wait_until(lambda: page.script("return document.getElementById('view').picked()") == [list(pole)],
+                           message="the point taken marked")
+        page.script("document.activeElement.blur()")
+        page.keys(Keys.ESCAPE)
+        page.wait_prompt("Pick leftmost control span attachment point")
+        note = "The command goes on; press Esc again to cancel it."
+        page.wait_history(note)
+        page.script("document.activeElement.blur()")
+        page.keys(Keys.ESCAPE)
+        page.wait_prompt("Command:")
+        self.assertEqual(page.history().count(note), 1)
+        self.assertEqual(page.script("return document.getElementById('view').picked()"), [])
+
+
+    def test_the_page_shows_the_whole_example(self):
+        page = self.page
+        self.driver.find_element("id", "zoom-extents").click()
+        scene = self.workbench.scene()
+        harness.wait_until(lambda: page.script("return document.getElementById('view').drawnVersion()")
+                           == scene["version"], message="the scene drawn")
+        # The profile, the line, the clearance marks and the chart, each drawn.
+        layers = {entity.dxf.layer for entity in ezdxf.readfile(self.workbench.drawing).modelspace()}
+        self.assertLessEqual({"GROUND", "POLES", "CLEARANCE", "STRINGCHART"}, layers)
+        page.pause(0.5)
+        # The README's picture of the workbench, made again on request.
+        if os.environ.get("FENNIMAR_UPDATE_SCREENSHOT"):
+            self.driver.save_screenshot(os.path.join(harness.source_dir(), "docs", "workbench.png"))
+        self.driver.save_screenshot(os.path.join(self.folder, "workbench.png"))
+
+    def test_spandata_shows_the_values_as_typed_whole_and_a_click_selects_a_box(self):
+        page = self.page
+        page.command("SpanData")
+        page.wait_request("entity")
+        _, point = cable_from(self.workbench.scene(), (0.0, 44.495))
+        page.click_point(*point)
+        page.wait_dialog()
+        # The example's coefficient as its script typed it, not 1.03e-05, and shown whole.
+        box = page.box("coeffExpansion")
+        self.assertEqual(box.get_attribute("value"), "0.0000103")
+        for member in ("weightPerFoot", "coeffExpansion", "cableTension", "xScaleFeetperInch"):
+            with self.subTest(member):
+                shown = page.script("const b = arguments[0]; return [b.scrollWidth, b.clientWidth];",
+                                    page.box(member))
+                self.assertLessEqual(shown[0], shown[1])
+        box.click()
+        self.assertEqual(page.script("const b = arguments[0]; return [b.selectionStart, b.selectionEnd];", box),
+                         [0, len("0.0000103")])
+        page.keys(Keys.ESCAPE)
+        page.wait_dialog(open_=False)
+        page.wait_prompt("Command:")
 
 
 class WeatherForm(BrowserTest):
@@ -341,7 +457,8 @@ class Dialog(BrowserTest):
         page.type_into("cableTension", "abc")
         page.keys(Keys.ENTER)
         title, text = page.wait_popup()
-        self.assertIn("number", text)
+        # The refusal names the box it refused.
+        self.assertEqual(text, "Maximum Tension: Please enter a number.")
         page.keys(Keys.ENTER)
         harness.wait_until(lambda: page.popup() is None, message="the message to close")
         harness.wait_until(lambda: page.focused_member() == "cableTension", message="the focus back in the box")
@@ -385,6 +502,117 @@ class Help(BrowserTest):
                 harness.wait_until(lambda: page.history().count(echo + "\n" + first) > before,
                                    message="the help asked by " + how)
         self.assertNotIn("Unknown command", page.history())
+
+
+class AroundTheCommandLine(BrowserTest):
+    """The page around the command line: where typing goes, its keys and buttons, the toolbar,
+    QUIT's question, the view over a reload."""
+
+    def setUp(self):
+        self.folder = harness.fresh_folder(self.folder_name + "-page-" + self._testMethodName)
+        self.workbench = harness.Workbench(self.folder, extra=("--output", "saved.dxf"))
+        self.driver = harness.chromium()
+        self.page = Page(self.driver, self.workbench.address)
+
+    def canvas(self):
+        return self.driver.find_element("id", "view")
+
+    def back_at_command(self):
+        if not self.page.prompt().startswith("Command:"):
+            self.page.keys(Keys.ESCAPE)
+        self.page.wait_prompt("Command:")
+
+    def test_typing_reaches_the_command_line_after_any_mouse_action(self):
+        page = self.page
+        actions = [
+            ("the Extents button", lambda: self.driver.find_element("id", "zoom-extents").click()),
+            ("a pan", lambda: ActionChains(self.driver).click_and_hold(self.canvas())
+             .move_by_offset(60, 30).release().perform()),
+            ("a click on the drawing", lambda: self.canvas().click()),
+            ("the snap box", lambda: self.driver.find_element("id", "snap-toggle").click()),
+            ("the SVG download", lambda: self.driver.find_element("id", "download-svg").click()),
+            ("the history", lambda: self.driver.find_element("id", "history").click()),
+        ]
+        for name, act in actions:
+            with self.subTest(name):
+                page.wait_prompt("Command:")
+                before = page.history().count("Command: help")
+                act()
+                page.pause(0.2)
+                page.keys("help" + Keys.ENTER)
+                harness.wait_until(lambda: page.history().count("Command: help") > before,
+                                   message="the typing after " + name)
+
+        # With nothing typed at "Command:", Ctrl+Z, Ctrl+Y and Delete send UNDO, REDO and ERASE,
+        # focused or not.
+        keys = [("Ctrl+Z", (Keys.CONTROL, "z"), "UNDO"), ("Ctrl+Y", (Keys.CONTROL, "y"), "REDO"),
+                ("Delete", (Keys.DELETE,), "ERASE")]
+        for focused in (True, False):
+            for name, pressed, line in keys:
+                with self.subTest(name, focused=focused):
+                    self.back_at_command()
+                    before = page.history().count("Command: " + line)
+                    if not focused:
+                        page.script("document.activeElement.blur()")
+                    chain = ActionChains(self.driver)
+                    if pressed[0] == Keys.CONTROL:
+                        chain.key_down(Keys.CONTROL).send_keys(pressed[1]).key_up(Keys.CONTROL)
+                    else:
+                        chain.send_keys(*pressed)
+                    chain.perform()
+                    harness.wait_until(lambda: page.history().count("Command: " + line) > before,
+                                       message=line + " sent by " + name)
+        self.back_at_command()
+        # Typed text is the command line's own: Delete there deletes, and sends nothing.
+        before = page.history()
+        page.keys("Sag", Keys.ARROW_LEFT, Keys.DELETE)
+        page.pause(0.3)
+        self.assertEqual(self.driver.find_element("id", "command-input").get_attribute("value"), "Sa")
+        self.assertEqual(page.history(), before)
+
+    def test_the_toolbar_quits_question_and_the_end_page(self):
+        page = self.page
+        self.assertEqual(self.driver.find_element("id", "drawing-name").text, "demo.dxf")
+        self.assertEqual(self.driver.find_element("id", "saves-to").text, "saved.dxf")
+        for name in ("Clearance", "Stringchart", "UNDO", "REDO"):
+            self.assertTrue(self.driver.find_element("css selector", "[data-line='%s']" % name).is_enabled())
+
+        # A change, for QUIT to ask about: one span designed.
+        self.open_dialog_and_accept()
+        self.pick_line(POLES[:2])
+        page.type_line("X")
+        self.pick_line(POLES[:2])
+        page.wait_prompt("Command:", timeout=120)
+
+        page.command("QUIT")
+        page.wait_prompt("Save changes to")
+        offered = lambda: [b.text for b in self.driver.find_elements("css selector", "#choice-list button")]
+        harness.wait_until(lambda: offered() == ["Yes", "No", "Cancel"], message="QUIT's answers as buttons")
+        self.driver.find_element("xpath", "//div[@id='choice-list']/button[.='Cancel']").click()
+        page.wait_prompt("Command:")
+        self.assertEqual(offered(), [])
+        page.command("QUIT")
+        page.wait_prompt("Save changes to")
+        harness.wait_until(lambda: offered() == ["Yes", "No", "Cancel"], message="QUIT's answers again")
+        self.driver.find_element("xpath", "//div[@id='choice-list']/button[.='No']").click()
+        ended = self.driver.find_element("id", "ended")
+        harness.wait_until(ended.is_displayed, message="the end page")
+        self.assertEqual(ended.text, "The workbench has ended. Start it again with fennimar serve.")
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "saved.dxf")))
+
+    def test_a_reload_keeps_the_view(self):
+        page = self.page
+        ActionChains(self.driver).click_and_hold(self.canvas()).move_by_offset(80, -40).release().perform()
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(self.canvas()), 0, -300).perform()
+        page.pause(0.3)
+        shown = page.screen_of(2.3, 3.25), page.screen_of(9.1, 3.0)
+        self.driver.refresh()
+        page.wait_prompt("Command:")
+        page.pause(0.3)
+        after = page.screen_of(2.3, 3.25), page.screen_of(9.1, 3.0)
+        for before, now in zip(shown, after):
+            self.assertAlmostEqual(before[0], now[0], places=6)
+            self.assertAlmostEqual(before[1], now[1], places=6)
 
 
 class Reconnect(BrowserTest):

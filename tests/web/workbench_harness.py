@@ -37,13 +37,15 @@ def fresh_folder(name):
 class Workbench:
     """The program serving a drawing; a context manager that stops it at the end."""
 
-    def __init__(self, folder, drawing="demo.dxf", example="demo-poles.dxf", extra=()):
+    def __init__(self, folder, drawing="demo.dxf", example="demo-poles.dxf", extra=(), by_name=False):
+        """by_name: the drawing named as a user in the folder names it, not by its whole path
+        (the page then shows no path of this machine)."""
         self.folder = folder
         self.drawing = os.path.join(folder, drawing)
         if example:
             shutil.copy(os.path.join(source_dir(), "examples", example), self.drawing)
         self.process = subprocess.Popen(
-            [program(), "serve", self.drawing, "--port", "0", *extra], cwd=folder,
+            [program(), "serve", drawing if by_name else self.drawing, "--port", "0", *extra], cwd=folder,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True)
         line = self.process.stdout.readline()
         match = ADDRESS.search(line)

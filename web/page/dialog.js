@@ -5,9 +5,31 @@
 // focus; the right mouse button offers "What's This?". The framework decides everything else:
 // every action carries the boxes' texts and the focus, and the form shows what comes back. A box
 // the framework has made read-only looks so, and typing into it goes to the framework at once,
-// which refuses it with its message.
+// which refuses it with its message. A click into a box selects its text, so that typing
+// replaces it. The layout is widened, all of it alike, where a box is too narrow for its value
+// (or for a coefficient typed in full).
 // Messages and help topics show over it until OK (or Enter, or Esc).
 const LETTERS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
+
+const MOST_WIDENING = 3;  // the layout is widened at most so many times
+const BOX_PADDING = 8;    // pixels of a box that its text does not take: its padding and border
+// Every box has room for at least this, as a coefficient is typed in full.
+const LEAST_ROOM = '0.00000000';
+
+// How much wider than its template the layout must be for every box to show its value whole.
+function widening(dialog, units) {
+  const context = document.createElement('canvas').getContext('2d');
+  context.font = units.css;
+  let factor = 1;
+  dialog.controls.forEach((control, index) => {
+    if (control.kind !== 'edit' || !(control.w > 0)) return;
+    const widest = Math.max(context.measureText(dialog.texts[index] || '').width,
+      context.measureText(LEAST_ROOM).width);
+    const needed = widest + BOX_PADDING;
+    factor = Math.max(factor, needed / (control.w * units.x));
+  });
+  return Math.min(factor, MOST_WIDENING);
+}
 
 function dialogUnits(font) {
   const [name, points] = font;
@@ -19,6 +41,21 @@ function dialogUnits(font) {
   const average = Math.round(metrics.width / LETTERS.length);
   const height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
   return { x: average / 4, y: height / 8, css: `${size} ${family}` };
+}
+
+// A click into the box selects all its text, as the focus coming by Tab does; a click into a
+// box that has the focus already places the caret, as usual.
+function selectOnClick(box) {
+  let justFocused = false;
+  box.addEventListener('focus', () => {
+    box.select();
+    justFocused = true;
+  });
+  box.addEventListener('mouseup', (event) => {
+    if (justFocused) event.preventDefault();
+    justFocused = false;
+  });
+  box.addEventListener('blur', () => { justFocused = false; });
 }
 
 export class DialogView {
@@ -60,6 +97,7 @@ export class DialogView {
 
   build(dialog, shape) {
     const units = dialogUnits(dialog.font);
+    units.x *= widening(dialog, units);
     const box = document.createElement('div');
     box.className = 'dialog';
     box.setAttribute('role', 'dialog');
@@ -81,6 +119,7 @@ export class DialogView {
         });
         element.setAttribute('aria-label', control.label || control.member);
         element.style.textAlign = control.align;
+        selectOnClick(element);
       } else if (control.kind === 'button' || control.kind === 'default') {
         element = document.createElement('button');
         element.type = 'button';

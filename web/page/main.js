@@ -32,7 +32,8 @@ const send = (action) => {
 
 const view = new DrawingView(byId('view'), byId('overlay'), byId('cursor-position'), scene);
 const commandLine = new CommandLine(
-  { history: byId('history'), prompt: byId('prompt'), input: byId('command-input') },
+  { history: byId('history'), prompt: byId('prompt'), input: byId('command-input'),
+    keywords: byId('keywords') },
   send);
 const choices = new ChoiceList(
   { panel: byId('choices'), search: byId('choice-search'), list: byId('choice-list'), count: byId('choice-count') },
@@ -67,13 +68,16 @@ async function loadScene(version) {
 
 function show(next) {
   state = next;
-  byId('drawing-name').textContent = state.drawing.split('/').pop();
-  byId('drawing-name').title = state.drawing;
+  const fileName = (path) => path.split('/').pop();
+  byId('drawing-name').textContent = fileName(state.drawing);
+  byId('saves-to').textContent = state.savesTo ? fileName(state.savesTo) : '';
+  byId('drawing-files').title = state.savesTo
+    ? `Editing ${state.drawing}; SAVE writes ${state.savesTo}` : state.drawing;
   byId('watching').hidden = state.driving;
   commandLine.show(state, state.driving);
   choices.show(state, state.driving);
   for (const button of document.querySelectorAll('[data-line]')) button.disabled = !commandLine.atCommand;
-  view.setRequest(state.request, state.highlight, state.scales, state.pickBox);
+  view.setRequest(state.request, state.highlight, state.scales, state.pickBox, state.picked);
   dialog.show(state.driving ? state.dialog : null, state.driving ? state.popup : null);
 }
 
@@ -81,6 +85,20 @@ for (const button of document.querySelectorAll('[data-line]')) {
   button.addEventListener('click', () => send({ action: 'line', text: button.dataset.line }));
 }
 byId('zoom-extents').addEventListener('click', () => view.zoomExtents());
+
+// Typing always reaches the command line: after a click anywhere outside a box (the drawing, a
+// button, a download), the focus goes back to it; text selected with the mouse (in the history,
+// to copy it) stays selected, and the next key pressed brings the focus back.
+const takesTyping = (element) => element instanceof HTMLInputElement && element.type !== 'checkbox' ||
+  element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement;
+const noBoxOpen = () => state && !state.dialog && !state.popup;
+document.addEventListener('click', (event) => {
+  const selecting = !document.getSelection().isCollapsed;
+  if (noBoxOpen() && !takesTyping(event.target) && !selecting) commandLine.focus();
+});
+byId('view').addEventListener('pointerup', () => {
+  if (noBoxOpen()) commandLine.focus();
+});
 byId('take-over').addEventListener('click', () => connection.send({ action: 'takeOver' }));
 const snapToggle = byId('snap-toggle');
 snapToggle.addEventListener('change', () => {
@@ -97,8 +115,10 @@ document.addEventListener('keydown', (event) => {
     // Not the browser's help: the dialog's or the command line's, or none.
     event.preventDefault();
     if (commandLine.atCommand) commandLine.askHelp();
-  } else if (event.key === 'Escape' && state && !state.dialog && !state.popup &&
-             document.activeElement !== commandLine.input) {
+  } else if (noBoxOpen() && !takesTyping(document.activeElement) && commandLine.wants(event)) {
+    // A key with no box focused: the command line's, Esc included.
+    commandLine.takeKey(event);
+  } else if (event.key === 'Escape' && noBoxOpen() && document.activeElement !== commandLine.input) {
     send({ action: 'cancel' });
   }
 });

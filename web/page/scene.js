@@ -68,7 +68,7 @@ export class SceneModel {
         this.texts.push({ colour, text, x, y, h, l, r, box });
         this.bounds = grow(grow(this.bounds, box.minX, box.minY), box.maxX, box.maxY);
       }
-      for (let i = 0; i < entity.s.length; i += 2) this.bounds = grow(this.bounds, entity.s[i], entity.s[i + 1]);
+      for (const [, x, y] of entity.s) this.bounds = grow(this.bounds, x, y);
     }
   }
 
@@ -125,14 +125,18 @@ export class SceneModel {
     return path;
   }
 
-  // Every point a click snaps to: the vertices of the lines and polylines, and the snap points
-  // the workbench names besides (point entities, insertion points).
+  // Every point a click snaps to, with its kind: the vertices of the lines and polylines (an open
+  // one's first and last are its ends), and the snap points the workbench names besides (point
+  // entities, insertion points, the ends of arcs).
   forEachSnapPoint(visit) {
     for (const entity of this.entities.values()) {
-      for (const [, , xy] of entity.p) {
-        for (let i = 0; i < xy.length; i += 2) visit(xy[i], xy[i + 1]);
+      for (const [, closed, xy] of entity.p) {
+        const last = xy.length - 2;
+        for (let i = 0; i <= last; i += 2) {
+          visit(xy[i], xy[i + 1], !closed && (i === 0 || i === last) ? 'end' : 'vertex');
+        }
       }
-      for (let i = 0; i < entity.s.length; i += 2) visit(entity.s[i], entity.s[i + 1]);
+      for (const [kind, x, y] of entity.s) visit(x, y, kind);
     }
   }
 }

@@ -1,7 +1,10 @@
 // The drawing on a white sheet: pan by dragging, zoom about the cursor with the wheel, zoom to
-// extents; the cursor's position, the snap marker, the rubber band from a point request's base
-// point, a selection window from its first corner and the selected entity on an overlay. The scene is drawn again only when it or the view
-// changed, at most once a frame; moving the mouse redraws only the overlay.
+// extents; the cursor's position, the snap marker (its shape says what it took: a square for an
+// end or a vertex, a circle with a cross for a point, two squares for an insert's point), the
+// rubber band from a point request's base point, a selection window from its first corner, the
+// points the running command has taken and the selected entity on an overlay. The scene is drawn
+// again only when it or the view changed, at most once a frame; moving the mouse redraws only the
+// overlay. The view is kept for the tab's life, so that a reload shows the drawing where it was.
 import { ViewTransform } from './transform.js';
 import { SnapIndex } from './snap.js';
 
@@ -10,6 +13,11 @@ const LINE_WIDTH = 1.5;    // pixels
 const SMALLEST_TEXT = 2;   // pixels: smaller texts are not drawn
 const DOT_RADIUS = 2.5;    // pixels: a point entity, as the picture draws it
 const TEXT_FONT = '"DejaVu Sans Mono", monospace';
+const SNAP_COLOUR = '#d98200';
+const PICKED_COLOUR = '#c2185b';
+const PICKED_SIZE = 5;     // pixels: half the arms of a taken point's cross
+const KEPT_VIEW = 'fennimar-view';
+const SNAP_WORDS = { point: 'point', end: 'end point', insert: 'insertion point', vertex: 'vertex' };
 
 export class DrawingView {
   constructor(canvas, overlay, readout, scene) {
@@ -22,6 +30,7 @@ export class DrawingView {
     this.snapOn = true;
     this.pickBoxPixels = 6;
     this.request = { kind: 'none' };
+    this.picked = [];
     this.highlight = null;
     this.scales = null;
     this.cursor = null;        // [px, py] in the view
@@ -35,6 +44,8 @@ export class DrawingView {
     canvas.toScreen = (x, y) => this.transform.toScreen(x, y);
     canvas.lastDrawMs = () => this.lastDrawMs;
     canvas.drawnVersion = () => this.drawnVersion;
+    canvas.picked = () => this.picked;
+    this.restoreView();
     this.listen();
     new ResizeObserver(() => this.resize()).observe(canvas);
     this.resize();
@@ -48,6 +59,24 @@ export class DrawingView {
     }
     if (!this.fitted && this.scene.bounds) this.zoomExtents();
     this.redraw();
+  }
+
+  // The view the tab had before a reload, if any.
+  restoreView() {
+    try {
+      const kept = JSON.parse(sessionStorage.getItem(KEPT_VIEW) || 'null');
+      if (kept && [kept.scale, kept.left, kept.top].every(Number.isFinite) && kept.scale > 0) {
+        Object.assign(this.transform, { scale: kept.scale, left: kept.left, top: kept.top });
+        this.fitted = true;
+      }
+    } catch (error) {
+      console.warn(error);
+    }
+  }
+
+  keepView() {
+    const { scale, left, top } = this.transform;
+    sessionStorage.setItem(KEPT_VIEW, JSON.stringify({ scale, left, top }));
   }
 
   get width() { return this.canvas.clientWidth; }
@@ -65,11 +94,12 @@ export class DrawingView {
     this.redraw();
   }
 
-  setRequest(request, highlight, scales, pickBoxPixels) {
+  setRequest(request, highlight, scales, pickBoxPixels, picked) {
     this.request = request;
     this.highlight = highlight;
     this.scales = scales;
     this.pickBoxPixels = pickBoxPixels;
+    this.picked = picked || [];
     this.redrawOverlay();
   }
 
@@ -80,6 +110,7 @@ export class DrawingView {
     const asked = performance.now();
     requestAnimationFrame(() => {
       this.frameWanted = false;
+      if (this.fitted) this.keepView();
       this.drawScene();
       this.drawnVersion = this.scene.version;
       this.drawOverlay();
@@ -99,9 +130,9 @@ export class DrawingView {
   pointAt(px, py) {
     if (this.request.kind === 'point' && this.snapOn) {
       const snapped = this.snap.nearest(px, py, this.transform, this.pickBoxPixels);
-      if (snapped) return { point: snapped, snapped: true };
+      if (snapped) return { point: snapped.point, snapped: snapped.kind };
     }
-    return { point: this.rounded(this.transform.toDrawing(px, py)), snapped: false };
+    return { point: this.rounded(this.transform.toDrawing(px, py)), snapped: null };
   }
 
   // A point under the cursor, to a tenth of a pixel: as exact as a click is, in short numbers.
@@ -195,6 +226,7 @@ export class DrawingView {
       }
     }
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    this.drawPicked(context);
     if (!this.cursor) {
       this.readout.textContent = '';
       return;
@@ -212,12 +244,7 @@ export class DrawingView {
       context.stroke();
       context.setLineDash([]);
     }
-    if (snapped) {
-      const half = this.pickBoxPixels + 1;
-      context.strokeStyle = '#d98200';
-      context.lineWidth = 2;
-      context.strokeRect(cx - half, cy - half, 2 * half, 2 * half);
-    }
+    if (snapped) drawSnapMarker(context, snapped, cx, cy, this.pickBoxPixels + 1);
     if (this.request.kind === 'entity' && this.request.base) {
       drawWindow(context, this.transform.toScreen(...this.request.base), [cx, cy]);
     } else if (this.request.kind === 'entity') {
@@ -226,7 +253,23 @@ export class DrawingView {
       context.lineWidth = 1;
       context.strokeRect(cx - half, cy - half, 2 * half, 2 * half);
     }
-    this.readout.textContent = readout(point, this.scales) + (snapped ? '  (snap)' : '');
+    this.readout.textContent = readout(point, this.scales, snapped);
+  }
+
+  // The points the running command has taken, each a small cross.
+  drawPicked(context) {
+    if (this.picked.length === 0) return;
+    context.strokeStyle = PICKED_COLOUR;
+    context.lineWidth = 1.5;
+    context.beginPath();
+    for (const [x, y] of this.picked) {
+      const [px, py] = this.transform.toScreen(x, y);
+      context.moveTo(px - PICKED_SIZE, py - PICKED_SIZE);
+      context.lineTo(px + PICKED_SIZE, py + PICKED_SIZE);
+      context.moveTo(px - PICKED_SIZE, py + PICKED_SIZE);
+      context.lineTo(px + PICKED_SIZE, py - PICKED_SIZE);
+    }
+    context.stroke();
   }
 
   listen() {
@@ -275,6 +318,28 @@ export class DrawingView {
   }
 }
 
+// The marker of a snap point, by its kind, centred on (cx, cy) in pixels.
+function drawSnapMarker(context, kind, cx, cy, half) {
+  context.strokeStyle = SNAP_COLOUR;
+  context.lineWidth = 2;
+  context.beginPath();
+  if (kind === 'point') {
+    context.arc(cx, cy, half, 0, 2 * Math.PI);
+    const arm = half * Math.SQRT1_2;
+    context.moveTo(cx - arm, cy - arm);
+    context.lineTo(cx + arm, cy + arm);
+    context.moveTo(cx - arm, cy + arm);
+    context.lineTo(cx + arm, cy - arm);
+  } else if (kind === 'insert') {
+    const small = half * 0.6;
+    context.rect(cx - half, cy - half, half + small, half + small);
+    context.rect(cx - small, cy - small, half + small, half + small);
+  } else {
+    context.rect(cx - half, cy - half, 2 * half, 2 * half);
+  }
+  context.stroke();
+}
+
 // A selection window from its first corner to the cursor: drawn leftwards it is a crossing
 // window (dashed, green), which also takes what crosses its edges; rightwards it takes only what
 // lies wholly inside (solid, blue).
@@ -293,9 +358,10 @@ function number(value, digits) {
   return Number.isFinite(value) ? value.toFixed(digits) : '-';
 }
 
-// The cursor in drawing units, and in feet by the scales of the last dialog.
-function readout([x, y], scales) {
-  let text = `${number(x, 4)}, ${number(y, 4)}`;
-  if (scales) text += `   ${number(x * scales[0], 1)} ft, ${number(y * scales[1], 1)} ft`;
-  return text;
+// The cursor in drawing units, in feet by the scales of the last dialog, and what snap took.
+function readout([x, y], scales, snapped) {
+  const parts = [`x ${number(x, 4)}   y ${number(y, 4)}`];
+  if (scales) parts.push(`${number(x * scales[0], 1)} ft, ${number(y * scales[1], 1)} ft`);
+  if (snapped) parts.push(`snap: ${SNAP_WORDS[snapped] || snapped}`);
+  return parts.join('   |   ');
 }
