@@ -38,6 +38,11 @@ constexpr double kMarkerWidth = 0.03;
 constexpr std::array<double, 5> kAlongTheLine = {0.5, 0.35, 0.65, 0.2, 0.8};
 constexpr double kAlongTheSpanStep = 0.1;
 constexpr int kMostStepsAlongTheSpan = 40;
+// Where the line is too short for its label to stand beside it between the poles, the label
+// goes under the ground, centred below the line, dropping step by step past the profile's
+// stations and pole labels.
+constexpr double kUnderTheGroundStep = 0.15;
+constexpr int kMostStepsUnderTheGround = 20;
 
 // What one span of the line gives: its clearance, or why there is none.
 struct SpanCheck {
@@ -90,7 +95,8 @@ SpanCheck checkSpan(CatenarySpan span, const std::vector<GroundSegment>& ground,
 }
 
 // The places a span's label may take: beside its line, at points along it, right of it and then
-// left of it; then beside the line moved along the span, step by step, either way.
+// left of it; then beside the line moved along the span, step by step, either way; then under
+// the ground below the line.
 std::vector<PlacedText> labelPlaces(const std::string& text, const SpanClearance& clearance,
                                     double spanLeft, double spanRight) {
     std::vector<PlacedText> places;
@@ -108,15 +114,46 @@ std::vector<PlacedText> labelPlaces(const std::string& text, const SpanClearance
         for (const double direction : {1.0, -1.0}) {
             const double moved = x + direction * step * kAlongTheSpanStep;
             if (moved > spanLeft && moved < spanRight) {
+                // Away from the line, so that the label does not lie back across it.
+                const bool right = direction > 0.0;
                 places.push_back({text,
-                                  {moved + kLabelOffset, yAt(kAlongTheLine.front())},
-                                  AcDb::kTextLeft,
+                                  {right ? moved + kLabelOffset : moved - kLabelOffset,
+                                   yAt(kAlongTheLine.front())},
+                                  right ? AcDb::kTextLeft : AcDb::kTextRight,
                                   AcDb::kTextVertMid,
                                   0.0});
             }
         }
     }
+    for (int step = 1; step <= kMostStepsUnderTheGround; ++step) {
+        places.push_back({text,
+                          {x, clearance.groundPoint.y - step * kUnderTheGroundStep},
+                          AcDb::kTextCenter,
+                          AcDb::kTextTop,
+                          0.0});
+    }
     return places;
+}
+
+// The diamond around the cable's point of a clearance below the minimum.
+std::array<AcGePoint2d, 4> diamondAround(const AcGePoint2d& centre) {
+    return {AcGePoint2d(centre.x, centre.y + kMarkerSize),
+            AcGePoint2d(centre.x + kMarkerSize, centre.y),
+            AcGePoint2d(centre.x, centre.y - kMarkerSize),
+            AcGePoint2d(centre.x - kMarkerSize, centre.y)};
+}
+
+// The lines a clearance's marks draw, standing in the room before any label is placed, so that
+// no label lies across the marks of a span drawn after it.
+void takeMarkLines(const SpanClearance& clearance, double minimum, TextRoom& room) {
+    room.take(LinePiece{clearance.cablePoint, clearance.groundPoint});
+    if (verdictOf(clearance, minimum) == ClearanceVerdict::clear) {
+        return;
+    }
+    const std::array<AcGePoint2d, 4> diamond = diamondAround(clearance.cablePoint);
+    for (std::size_t k = 0; k < diamond.size(); ++k) {
+        room.take(LinePiece{diamond[k], diamond[(k + 1) % diamond.size()]});
+    }
 }
 
 // The line from the cable to the ground, the clearance beside it in a free place and, below the
@@ -148,12 +185,8 @@ bool drawClearance(const SpanClearance& clearance, double minimum, const Catenar
     if (!below) {
         return true;
     }
-    const AcGePoint2d centre = clearance.cablePoint;
-    const std::array<AcGePoint2d, 4> diamond = {AcGePoint2d(centre.x, centre.y + kMarkerSize),
-                                                AcGePoint2d(centre.x + kMarkerSize, centre.y),
-                                                AcGePoint2d(centre.x, centre.y - kMarkerSize),
-                                                AcGePoint2d(centre.x - kMarkerSize, centre.y)};
-    const std::optional<AcDbObjectId> diamondId = drawPolyline(diamond, true, kMarkerWidth, look);
+    const std::optional<AcDbObjectId> diamondId =
+        drawPolyline(diamondAround(clearance.cablePoint), true, kMarkerWidth, look);
     if (!diamondId) {
         return false;
     }
@@ -208,6 +241,11 @@ void clearanceCommand() {
         return;
     }
     TextRoom& room = *free;
+    for (const SpanCheck& check : checks) {
+        if (check.clearance) {
+            takeMarkLines(*check.clearance, minimum, room);
+        }
+    }
     std::vector<AcDbObjectId> drawn;
     ClearanceCounts counts;
     for (std::size_t k = 0; k < checks.size(); ++k) {

@@ -74,10 +74,12 @@ double boxDistanceToBox(const AcGePoint2d& point, const AcGePoint2d& minimum,
 
 double boxDistanceToQuadrilateral(const AcGePoint2d& point,
                                   const std::array<AcGePoint2d, 4>& corners) {
-    // Inside when the point lies on the same side of all four edges.
+    // Inside when the point lies on the same side of all four edges. A box of no area (a text of
+    // height 0 shrinks to its point) has no inside: every point lies "on" its edges.
     int left = 0;
     int right = 0;
     double best = std::numeric_limits<double>::infinity();
+    double twiceArea = 0.0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const AcGePoint2d& from = corners.at(i);
         const AcGePoint2d& to = corners.at((i + 1) % corners.size());
@@ -85,9 +87,10 @@ double boxDistanceToQuadrilateral(const AcGePoint2d& point,
             (to.x - from.x) * (point.y - from.y) - (to.y - from.y) * (point.x - from.x);
         left += cross >= 0.0 ? 1 : 0;
         right += cross <= 0.0 ? 1 : 0;
+        twiceArea += from.x * to.y - to.x * from.y;
         best = std::min(best, boxDistanceToSegment(point, from, to));
     }
-    return left == 4 || right == 4 ? 0.0 : best;
+    return twiceArea != 0.0 && (left == 4 || right == 4) ? 0.0 : best;
 }
 
 double boxDistanceToShape(const AcGePoint2d& point, const PrimitiveShape& shape) {

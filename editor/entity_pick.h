@@ -27,6 +27,7 @@ class DrawingDatabase;
 [[nodiscard]] double boxDistanceToBox(const AcGePoint2d& point, const AcGePoint2d& minimum,
                                       const AcGePoint2d& maximum);
 // The box distance from a point to a quadrilateral given by its corners in order; 0 inside it.
+// One of no area (the box of a text of height 0) has no inside: it counts by its edges.
 [[nodiscard]] double boxDistanceToQuadrilateral(const AcGePoint2d& point,
                                                 const std::array<AcGePoint2d, 4>& corners);
 // The box distance from a point to a primitive, and to the nearest of several; nothing (a

@@ -47,10 +47,24 @@ std::optional<std::vector<AcDbObjectId>> lastMarks(AcDbObjectId controlCable,
 }
 
 bool eraseMarks(const std::vector<AcDbObjectId>& marks) {
-    return std::ranges::all_of(marks, [](AcDbObjectId id) {
-        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForWrite);
-        return entity && entity->erase() == Acad::eOk;
-    });
+    // Every mark open for write before any is erased, so that a refusal leaves them all.
+    std::vector<AcDbObjectPointer<AcDbEntity>> opened;
+    opened.reserve(marks.size());
+    for (const AcDbObjectId id : marks) {
+        opened.emplace_back(id, AcDb::kForWrite);
+        if (!opened.back()) {
+            return false;
+        }
+    }
+    for (std::size_t k = 0; k < opened.size(); ++k) {
+        if (opened[k]->erase() != Acad::eOk) {
+            for (std::size_t back = 0; back < k; ++back) {
+                (void)opened[back]->erase(false);
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 Acad::ErrorStatus keepMarks(AcDbObjectId controlCable, std::string_view entryName,

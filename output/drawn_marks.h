@@ -29,7 +29,8 @@ struct DrawnMarks {
                                                                  std::string_view entryName,
                                                                  const char* layer);
 
-// Erases the entities; false when the host refused one (those before it are erased).
+// Erases the entities, all or none: false when the host refused one of them, and then every one
+// still stands.
 [[nodiscard]] bool eraseMarks(const std::vector<AcDbObjectId>& marks);
 
 // Stores the handles of what a run drew under the entry on the control cable, in place of the

@@ -24,9 +24,14 @@ constexpr double kTextHeight = 0.1;
 constexpr double kLabelDrop = 0.15;    // of a pole's label below its foot
 constexpr double kFeatureRise = 0.25;  // of a ground feature's label above the ground
 constexpr double kStationDrop = 0.15;  // of a station's label below the ground
-// A station's label that would meet a pole's drops by this, up to a few times.
+// A label that would meet a pole's, or that the ground would cross, moves by this (down under
+// the ground, up over it), up to a number of times.
 constexpr double kStationStep = 0.15;
-constexpr int kMostStationSteps = 4;
+constexpr int kMostLabelSteps = 20;
+// A feature's label that a pole stands across moves along the ground by this, either way, up to
+// a number of times.
+constexpr double kFeatureShift = 0.05;
+constexpr int kMostFeatureShifts = 20;
 constexpr double kTextGap = 0.02;         // the least room between two labels
 constexpr double kLeastStationGap = 0.6;  // drawing units between station labels
 constexpr std::array<double, 9> kStationIntervals = {50,   100,  200,   500,  1000,
@@ -161,6 +166,81 @@ double groundAt(const std::vector<SurveyPoint>& survey, double station) {
     return survey.back().elevation;
 }
 
+// The lowest and the highest ground along a stretch of the drawing, from x0 to x1 (drawing
+// units): at its ends or at a survey point within; the ground beyond the survey counts as its
+// end.
+struct GroundRange {
+    double lowest = 0.0;  // drawing units
+    double highest = 0.0;
+};
+
+GroundRange groundBetween(const std::vector<SurveyPoint>& survey, ProfileScales scales, double x0,
+                          double x1) {
+    const double from = std::clamp(x0 * scales.x, survey.front().station, survey.back().station);
+    const double to = std::clamp(x1 * scales.x, survey.front().station, survey.back().station);
+    double lowest = std::min(groundAt(survey, from), groundAt(survey, to));
+    double highest = std::max(groundAt(survey, from), groundAt(survey, to));
+    for (const SurveyPoint& point : survey) {
+        if (point.station > from && point.station < to) {
+            lowest = std::min(lowest, point.elevation);
+            highest = std::max(highest, point.elevation);
+        }
+    }
+    return {lowest / scales.y, highest / scales.y};
+}
+
+GroundRange groundAcross(const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                         const AcDbExtents& box) {
+    return groundBetween(survey, scales, box.minPoint().x - kTextGap, box.maxPoint().x + kTextGap);
+}
+
+// Whether the ground passes above the box's top, with room to spare, all the way across it.
+bool underTheGround(const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                    const AcDbExtents& box) {
+    return groundAcross(survey, scales, box).lowest >= box.maxPoint().y + kTextGap;
+}
+
+// Whether the ground passes below the box's bottom, with room to spare, all the way across it.
+bool overTheGround(const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                   const AcDbExtents& box) {
+    return groundAcross(survey, scales, box).highest + kTextGap <= box.minPoint().y;
+}
+
+// A pole's line, from its foot up to its top (drawing units).
+struct PoleLine {
+    double x = 0.0;
+    double foot = 0.0;
+    double top = 0.0;
+};
+
+bool crossesAPole(const std::vector<PoleLine>& poles, const AcDbExtents& box) {
+    return std::ranges::any_of(poles, [&box](const PoleLine& pole) {
+        return box.minPoint().x - kTextGap < pole.x && pole.x < box.maxPoint().x + kTextGap &&
+               box.minPoint().y - kTextGap < pole.top && pole.foot < box.maxPoint().y + kTextGap;
+    });
+}
+
+// A ground feature's label: just above the ground at the feature; higher where the ground beside
+// it rises across it, and moved along the ground, the least way, where a pole stands across it.
+// Where no place is clear, just above the feature.
+AcGePoint2d featureLabelPlace(const std::string& label, AcGePoint2d ground,
+                              const std::vector<SurveyPoint>& survey, ProfileScales scales,
+                              const std::vector<PoleLine>& poles) {
+    for (int rise = 0; rise < kMostLabelSteps; ++rise) {
+        for (int shift = 0; shift <= 2 * kMostFeatureShifts; ++shift) {
+            // 0, 1, -1, 2, -2, ... steps along the ground.
+            const int steps = (shift + 1) / 2 * (shift % 2 == 0 ? -1 : 1);
+            const AcGePoint2d place(ground.x + steps * kFeatureShift,
+                                    ground.y + kFeatureRise + rise * kStationStep);
+            const AcDbExtents box = ModelSpace::box(label, place, AcDb::kTextBase);
+            if (overTheGround(survey, scales, box) && !crossesAPole(poles, box)) {
+                return place;
+            }
+        }
+    }
+    return {ground.x, ground.y + kFeatureRise};
+}
+
 bool boxesMeet(const AcDbExtents& a, const AcDbExtents& b) {
     return a.minPoint().x < b.maxPoint().x + kTextGap &&
            b.minPoint().x < a.maxPoint().x + kTextGap &&
@@ -184,14 +264,22 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
     }
     space.append(std::move(groundLine), kGroundLayer);
 
+    std::vector<PoleLine> poleLines;
+    for (const SurveyPoint& point : survey) {
+        if (point.pole) {
+            poleLines.push_back({at(point.station, point.elevation).x,
+                                 at(point.station, point.elevation).y,
+                                 at(point.station, point.elevation + point.pole->height).y});
+        }
+    }
     std::vector<ProfilePole> poles;
     std::vector<AcDbExtents> poleLabels;
     for (const SurveyPoint& point : survey) {
         if (!point.pole) {
             if (!point.label.empty()) {
                 space.text(point.label,
-                           {at(point.station, point.elevation).x,
-                            at(point.station, point.elevation).y + kFeatureRise},
+                           featureLabelPlace(point.label, at(point.station, point.elevation),
+                                             survey, scales, poleLines),
                            AcDb::kTextBase, kGroundLayer);
             }
             continue;
@@ -202,8 +290,16 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
             at(point.station, point.elevation + point.pole->attachmentHeight);
         space.line(foot, top, kPolesLayer);
         space.point(attachment, kPolesLayer);
-        // At the foot, below the ground, clear of the loads and tables written at the top.
-        const AcGePoint2d labelPlace(foot.x, foot.y - kLabelDrop);
+        // At the foot, below the ground, clear of the loads and tables written at the top;
+        // lower where the ground beside the foot falls across it.
+        AcGePoint2d labelPlace(foot.x, foot.y - kLabelDrop);
+        for (int step = 0;
+             step < kMostLabelSteps &&
+             !underTheGround(survey, scales,
+                             ModelSpace::box(point.label, labelPlace, AcDb::kTextTop));
+             ++step) {
+            labelPlace = {labelPlace.x, labelPlace.y - kStationStep};
+        }
         space.text(point.label, labelPlace, AcDb::kTextTop, kPolesLayer);
         poleLabels.push_back(ModelSpace::box(point.label, labelPlace, AcDb::kTextTop));
         poles.push_back({point.label, attachment});
@@ -226,11 +322,13 @@ std::vector<ProfilePole> drawProfile(DrawingDatabase& drawing,
         const double station = (firstLabel + k) * interval;
         const AcGePoint2d ground = at(station, groundAt(survey, station));
         const std::string text = stationText(station);
-        // Below the poles' labels where it would meet one.
+        // Below the poles' labels where it would meet one, and below the ground where it falls
+        // across the label.
         AcGePoint2d place(ground.x, ground.y - kStationDrop);
-        for (int step = 0; step < kMostStationSteps; ++step) {
+        for (int step = 0; step < kMostLabelSteps; ++step) {
             const AcDbExtents box = ModelSpace::box(text, place, AcDb::kTextTop);
-            if (std::ranges::none_of(
+            if (underTheGround(survey, scales, box) &&
+                std::ranges::none_of(
                     poleLabels, [&box](const AcDbExtents& pole) { return boxesMeet(box, pole); })) {
                 break;
             }

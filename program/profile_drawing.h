@@ -6,12 +6,15 @@
 // - the ground, one lightweight polyline through every survey point, on layer GROUND;
 // - each pole a line from the ground to its top on layer POLES, its label centred below its
 //   foot (under the ground line, as profile sheets label poles, clear of what the module writes
-//   above the attachments), and a point entity at its cable attachment (where the attachment
-//   points are picked or snapped);
-// - a ground feature's label (a road) just above the ground there, on layer GROUND;
+//   above the attachments; lower where the ground beside the foot falls across it), and a point
+//   entity at its cable attachment (where the attachment points are picked or snapped);
+// - a ground feature's label (a road) just above the ground there, higher where the ground
+//   beside it rises across it and moved a little along the ground where a pole stands across
+//   it, on layer GROUND;
 // - the stations along the ground, below it, every 50, 100, 200, 500 ft or more, so that the
 //   labels stand at least 0.6 drawing units apart (and number a thousand at most), written the
-//   surveyor's way ("12+00"); a station label that would meet a pole's label drops below it.
+//   surveyor's way ("12+00"); a station label that would meet a pole's label, or that the ground
+//   would cross, drops below it.
 // Texts are 0.1 drawing units high, as the module's.
 
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,38 @@ TEST_F(ClearanceCommand, RunAgainOnTheLineItReplacesItsMarks) {
     EXPECT_EQ(marks().size(), 8U);
 }
 
+TEST_F(ClearanceCommand, AHostThatRefusesToEraseALastMarkLeavesThemAll) {
+    addGround({{0.5, 40.0}, {3.2, 40.1}, {3.35, 40.9}, {3.5, 40.1}, {6.0, 39.9}});
+    run({"Clearance", "1,42", "2,40.05", "", "32"});
+    const auto ids = [this]() {
+        const std::vector<DrawnEntity> drawn = marks();
+        std::vector<AcDbObjectId> found;
+        std::ranges::transform(drawn, std::back_inserter(found),
+                               [](const DrawnEntity& mark) { return mark.id; });
+        return found;
+    };
+    // The host refuses the first, the second, ... open for write of a run again on the line;
+    // whenever the run says it drew nothing, every mark of the last run still stands.
+    std::vector<AcDbObjectId> standing = ids();
+    ASSERT_EQ(standing.size(), 9U);
+    int refusedBeforeDrawing = 0;
+    for (int skip = 0;; ++skip) {
+        module_.host.drawing().failNext(DatabaseFault::openForWrite, skip);
+        const std::string transcript = run({"Clearance", "1,42", "2,40.05", "", "32"});
+        const bool refused = !module_.host.drawing().faultPending(DatabaseFault::openForWrite);
+        module_.host.drawing().clearFaults();
+        if (!refused) {
+            break;
+        }
+        if (transcript.find("nothing was drawn") != std::string::npos) {
+            ++refusedBeforeDrawing;
+            EXPECT_EQ(ids(), standing) << "refused at open " << skip << ":" << transcript;
+        }
+        standing = ids();
+    }
+    EXPECT_GT(refusedBeforeDrawing, 1) << "refusals among the marks, not only before them";
+}
+
 TEST_F(ClearanceCommand, ALabelMovesAlongItsLineOrSpanToAFreePlace) {
     addGround({{0.5, 40.0}, {6.0, 40.0}});
     run({"Clearance", "1,42", "2,40", "", ""});
@@ -301,6 +334,48 @@ TEST_F(ClearanceCommand, ALabelMovesAlongItsLineOrSpanToAFreePlace) {
     EXPECT_GT(box.minPoint().x, first.minPoint().x + 0.3) << "moved along the span";
     EXPECT_LT(label->position().x, 2.5) << "starting within its span";
     drawnEntitiesOverlapNone(module_.host, moved[1].id);
+}
+
+TEST_F(ClearanceCommand, ALabelKeepsClearOfThePolesAndOtherLines) {
+    addGround({{0.5, 40.0}, {6.0, 40.0}});
+    const auto addLine = [this](AcGePoint2d from, AcGePoint2d to) {
+        auto line = std::make_unique<ForeignEntity>("LINE", RawTags{{100, "AcDbEntity"},
+                                                                    {8, "POLES"},
+                                                                    {100, "AcDbLine"},
+                                                                    {10, std::to_string(from.x)},
+                                                                    {20, std::to_string(from.y)},
+                                                                    {30, "0"},
+                                                                    {11, std::to_string(to.x)},
+                                                                    {21, std::to_string(to.y)},
+                                                                    {31, "0"}});
+        testing_drawing::append(module_.host.drawing(), std::move(line));
+    };
+    run({"Clearance", "1,42", "2,40", "", ""});
+    const double lineX = marks()[0].vertices[0].x;
+    const auto firstLabel = [this]() {
+        const std::vector<DrawnEntity> drawn = marks();
+        return layOutText(*module_.host.drawing().peekAs<AcDbText>(drawn[1].id)).extents();
+    };
+    ASSERT_GT(firstLabel().minPoint().x, lineX) << "right of its line when nothing is in the way";
+
+    // A pole just right of the first span's line, from the ground to above the cable: the label
+    // goes left of the line.
+    addLine({lineX + 0.15, 40.0}, {lineX + 0.15, 43.0});
+    run({"Clearance", "1,42", "2,40", "", ""});
+    EXPECT_LT(firstLabel().maxPoint().x, lineX);
+
+    // Lines all along the span from the ground up, between the points picked: nowhere beside
+    // the line between the ground and the cable is free, and the label goes under the ground,
+    // below its line.
+    for (int k = 0; k < 50; ++k) {
+        const double x = 0.65 + 0.1 * k;
+        addLine({x, 40.0}, {x, 43.0});
+    }
+    ASSERT_THAT(run({"Clearance", "1,42", "2,40", "", ""}), HasSubstr("\nSpan 1: "));
+    const AcDbExtents under = firstLabel();
+    EXPECT_LT(under.maxPoint().y, 40.0);
+    EXPECT_LT(under.minPoint().x, lineX);
+    EXPECT_GT(under.maxPoint().x, lineX);
 }
 
 TEST_F(ClearanceCommand, EachLineKeepsItsOwnMarks) {

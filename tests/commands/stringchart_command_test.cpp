@@ -247,7 +247,44 @@ TEST_F(StringchartCommand, RunAgainOnTheLineItReplacesItsChart) {
     EXPECT_EQ(readText(folder_ / "a.csv"), readText(folder_ / "b.csv"));
 }
 
-TEST_F(StringchartCommand, BesideTheLineTheChartMovesClearOfOtherTexts) {
+TEST_F(StringchartCommand, AHostThatRefusesToEraseTheLastChartLeavesItWhole) {
+    const auto chartIds = [this] {
+        std::vector<AcDbObjectId> ids;
+        for (const DrawnEntity& entity : drawnEntities(module_.host)) {
+            if (std::string(module_.host.drawing().peekAs<AcDbEntity>(entity.id)->layer()) ==
+                "STRINGCHART") {
+                ids.push_back(entity.id);
+            }
+        }
+        return ids;
+    };
+    run({"Stringchart", "1,42", "", "", "", "", (folder_ / "a.csv").string(), ""});
+    const std::size_t drawn = chartIds().size();
+    ASSERT_GT(drawn, 2U);
+    // The host refuses the first, the second, ... open for write of a run again, up to those of
+    // the new chart: while the run says the chart is not drawn, the last one stands whole.
+    int refusedAmongTheMarks = 0;
+    for (int skip = 0; skip < 1000; ++skip) {
+        const std::vector<AcDbObjectId> before = chartIds();
+        module_.host.drawing().failNext(DatabaseFault::openForWrite, skip);
+        const std::string transcript =
+            run({"Stringchart", "1,42", "", "", "", "", (folder_ / "b.csv").string(), ""});
+        module_.host.drawing().clearFaults();
+        if (transcript.find("make room for the chart") == std::string::npos) {
+            if (refusedAmongTheMarks > 0) {
+                break;
+            }
+            continue;
+        }
+        ++refusedAmongTheMarks;
+        EXPECT_EQ(chartIds(), before) << "refused at open " << skip;
+    }
+    EXPECT_GT(refusedAmongTheMarks, 1);
+    run({"Stringchart", "1,42", "", "", "", "", (folder_ / "b.csv").string(), ""});
+    EXPECT_EQ(chartIds().size(), drawn) << "one chart once the host lets it be";
+}
+
+TEST_F(StringchartCommand, BesideTheLineTheChartMovesClearOfOtherTextsAndLines) {
     const auto chartTexts = [this] {
         std::vector<AcDbExtents> boxes;
         for (const DrawnEntity& entity : drawnEntities(module_.host)) {
@@ -275,6 +312,21 @@ TEST_F(StringchartCommand, BesideTheLineTheChartMovesClearOfOtherTexts) {
         EXPECT_FALSE(
             box.minPoint().x < noted.maxPoint().x && noted.minPoint().x < box.maxPoint().x &&
             box.minPoint().y < noted.maxPoint().y && noted.minPoint().y < box.maxPoint().y);
+    }
+
+    // Then a line of the user's, up through the middle of where the title stands now.
+    const AcDbExtents movedTitle = moved[moved.size() - 3 - 1];
+    const double lineX = (movedTitle.minPoint().x + movedTitle.maxPoint().x) / 2.0;
+    const double bottom = moved.front().minPoint().y - 1.0;
+    const double top = movedTitle.maxPoint().y + 1.0;
+    testing_drawing::addPolyline(module_.host.drawing(), {{lineX, bottom}, {lineX, top}});
+    run({"Stringchart", "1,42", "", "", "", "", (folder_ / "c.csv").string(), ""});
+    const std::vector<AcDbExtents> clear = chartTexts();
+    ASSERT_EQ(clear.size(), alone.size());
+    EXPECT_GT(clear.front().minPoint().x, moved.front().minPoint().x) << "moved right again";
+    for (const AcDbExtents& box : clear) {
+        EXPECT_FALSE(box.minPoint().x < lineX && lineX < box.maxPoint().x &&
+                     box.minPoint().y < top && bottom < box.maxPoint().y);
     }
 }
 

@@ -131,6 +131,18 @@ TEST_F(Picking, ATurnedTextIsPickedByItsTurnedBox) {
     EXPECT_EQ(pickEntity(drawing_, {10.5, 1.0}, 0.05), AcDbObjectId::kNull);
 }
 
+TEST_F(Picking, ATextOfHeightZeroIsPickedOnlyAtItsPoint) {
+    // Its box shrinks to the point it stands at, which a pick anywhere else is not inside.
+    const AcDbObjectId cable = addPolyline(drawing_, {{0, 44}, {1, 42}, {2, 44}});
+    const AcDbObjectId flat = addText(drawing_, {0, 30, 0}, "P6", 0.0);
+    EXPECT_EQ(pickEntity(drawing_, {1, 42}, 0.05), cable);
+    EXPECT_EQ(pickEntity(drawing_, {0.02, 30.03}, 0.05), flat);
+    EXPECT_EQ(pickEntity(drawing_, {5, 5}, 0.05), AcDbObjectId::kNull);
+    const std::array<AcGePoint2d, 4> point{AcGePoint2d{0, 30}, AcGePoint2d{0, 30},
+                                           AcGePoint2d{0, 30}, AcGePoint2d{0, 30}};
+    EXPECT_EQ(boxDistanceToQuadrilateral({1, 42}, point), 12.0);
+}
+
 TEST_F(Picking, EntitiesOfOtherProgramsArePickedByTheirGeometry) {
     // A circle, and an insert of a block holding a line: picked on the circle's curve and on the
     // placed line, not at the circle's centre nor where the line stands in the block.

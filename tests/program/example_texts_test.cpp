@@ -1,7 +1,8 @@
 // The example survey taken from its profile through Sag, Poleload, Clearance (twice) and
 // Stringchart: no text that our commands place (the profile's pole labels, stations and feature
 // labels, the clearance labels, the chart's texts) meets another text of the drawing, measured
-// with the extents the host lays texts out by. The module's own texts (the sag table, the pole
+// with the extents the host lays texts out by, nor is crossed by a line of the drawing (the
+// poles, the ground, the cables, the marks). The module's own texts (the sag table, the pole
 // loads) stand where they are.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/entity_geometry.h"
 #include "drawing/text_extents.h"
 #include "dxf/drawing_file.h"
 #include "tests/program/program_runner.h"
@@ -35,13 +37,52 @@ bool overlap(const AcDbExtents& a, const AcDbExtents& b) {
            a.minPoint().y < b.maxPoint().y && b.minPoint().y < a.maxPoint().y;
 }
 
+// Whether the segment from a to b passes through the inside of the box (clipped to it, Liang and
+// Barsky).
+bool crosses(const AcGePoint2d& a, const AcGePoint2d& b, const AcDbExtents& box) {
+    double enter = 0.0;
+    double leave = 1.0;
+    const auto clip = [&enter, &leave](double towards, double room) {
+        if (towards == 0.0) {
+            return room > 0.0;
+        }
+        const double t = room / towards;
+        if (towards < 0.0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+        return enter < leave;
+    };
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    return clip(-dx, a.x - box.minPoint().x) && clip(dx, box.maxPoint().x - a.x) &&
+           clip(-dy, a.y - box.minPoint().y) && clip(dy, box.maxPoint().y - a.y);
+}
+
+struct DrawnSegment {
+    AcGePoint2d from;
+    AcGePoint2d to;
+    std::string layer;
+};
+
 // Ours: what the profile writes and what Clearance and Stringchart draw.
 bool isOurs(const DrawnText& text) {
     return text.layer == "POLES" || text.layer == "GROUND" || text.layer == "CLEARANCE" ||
            text.layer == "STRINGCHART";
 }
 
-TEST(ExampleTexts, NoTextOfOursMeetsAnotherText) {
+// A clearance line stands where the least clearance is, whatever the profile wrote there first
+// (the road's name over the road): the profile's texts may lie across it.
+bool standsWhereItMeasures(const DrawnSegment& segment, const DrawnText& text) {
+    return segment.layer == "CLEARANCE" && (text.layer == "POLES" || text.layer == "GROUND");
+}
+
+std::string pointText(const AcGePoint2d& point) {
+    return std::to_string(point.x) + "," + std::to_string(point.y);
+}
+
+TEST(ExampleTexts, NoTextOfOursMeetsAnotherTextOrALine) {
     if (binaryDir().empty() || !std::filesystem::exists(programPath())) {
         GTEST_SKIP() << "the program is not built, or FENNIMAR_BINARY_DIR is not set";
     }
@@ -63,9 +104,24 @@ TEST(ExampleTexts, NoTextOfOursMeetsAnotherText) {
     auto drawing = openDrawing(folder / "line.dxf");
     ASSERT_TRUE(drawing) << drawing.error();
     std::vector<DrawnText> texts;
-    (*drawing)->forEachEntity((*drawing)->modelSpaceId(), [&texts](const AcDbEntity& entity) {
+    std::vector<DrawnSegment> segments;
+    const EntityGeometry geometry(**drawing);
+    (*drawing)->forEachEntity((*drawing)->modelSpaceId(), [&](const AcDbEntity& entity) {
         if (const auto* text = dynamic_cast<const AcDbText*>(&entity)) {
             texts.push_back({text->textStringConst(), text->layer(), layOutText(*text).extents()});
+            return;
+        }
+        for (const Primitive& primitive : geometry.primitives(entity)) {
+            const auto* path = std::get_if<PrimitivePath>(&primitive.shape);
+            if (path == nullptr) {
+                continue;
+            }
+            const std::size_t count = path->vertices.size();
+            for (std::size_t k = 0; k + 1 < count || (path->closed && k < count && count > 2);
+                 ++k) {
+                segments.push_back({path->vertices[k].point, path->vertices[(k + 1) % count].point,
+                                    primitive.layer});
+            }
         }
     });
     std::size_t ours = 0;
@@ -80,6 +136,21 @@ TEST(ExampleTexts, NoTextOfOursMeetsAnotherText) {
         }
     }
     EXPECT_EQ(meetings, std::vector<std::string>{});
+    std::vector<std::string> crossings;
+    for (const DrawnText& text : texts) {
+        if (!isOurs(text)) {
+            continue;
+        }
+        for (const DrawnSegment& segment : segments) {
+            if (crosses(segment.from, segment.to, text.box) &&
+                !standsWhereItMeasures(segment, text)) {
+                crossings.push_back("\"" + text.text + "\" (" + text.layer + ") is crossed by " +
+                                    segment.layer + " " + pointText(segment.from) + " to " +
+                                    pointText(segment.to));
+            }
+        }
+    }
+    EXPECT_EQ(crossings, std::vector<std::string>{});
     // The profile's labels, one clearance label per span (of the last run only) and the chart.
     EXPECT_GT(ours, 10U + 9U + 9U);
     EXPECT_EQ(std::ranges::count_if(
