@@ -187,10 +187,10 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
         outputs.write(text);
     });
     const std::optional<int> signal = signals.received();
-    if (!signal && session.ending() == Ending::inputGone && session.changed()) {
-        reportError("the input ended; the changes to " + session.target().string() +
-                    " were not saved.");
-    }
+    // The terminal went away (its input ends, often before its hang-up arrives): the changes are
+    // kept as a signal keeps them, never lost.
+    const bool inputGoneUnsaved =
+        !signal && session.ending() == Ending::inputGone && hasUnsavedChanges(session);
     Errors errors;
     const bool pictured = writePicture(host, options, errors);
     const bool transcribed = finishOutputs(outputs, errors);
@@ -200,6 +200,9 @@ int runInteractive(HostContext& host, Session& session, const ProgramOptions& op
     }
     if (signal && hasUnsavedChanges(session)) {
         return keepInRecoveryFile(host, session, *signal);
+    }
+    if (inputGoneUnsaved) {
+        return keepInRecoveryFileAfterInputEnded(host, session);
     }
     return pictured && transcribed ? kExitSuccess : kExitFailure;
 }

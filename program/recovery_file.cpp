@@ -20,10 +20,10 @@ bool hasUnsavedChanges(const Session& session) {
     return session.changed() && session.ending() != Ending::quitDiscarded;
 }
 
-int keepInRecoveryFile(const HostContext& host, const Session& session, int signal) {
+namespace {
+
+int keepWithReason(const HostContext& host, const Session& session, const std::string& stopped) {
     const std::filesystem::path recovery = recoveryPath(session.target());
-    const std::string stopped =
-        "fennimar: stopped by " + signalName(signal) + " with unsaved changes";
     std::string message;
     if (const Result<void> saved = saveDrawing(host.drawing(), recovery); !saved) {
         message = stopped + ", which could not be kept: " + saved.error();
@@ -34,6 +34,17 @@ int keepInRecoveryFile(const HostContext& host, const Session& session, int sign
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     return kExitFailure;
+}
+
+}  // namespace
+
+int keepInRecoveryFile(const HostContext& host, const Session& session, int signal) {
+    return keepWithReason(host, session,
+                          "fennimar: stopped by " + signalName(signal) + " with unsaved changes");
+}
+
+int keepInRecoveryFileAfterInputEnded(const HostContext& host, const Session& session) {
+    return keepWithReason(host, session, "fennimar: the input ended with unsaved changes");
 }
 
 }  // namespace fennimar

@@ -20,4 +20,9 @@ class Session;
 // status: the drawing's own file does not hold the changes.
 [[nodiscard]] int keepInRecoveryFile(const HostContext& host, const Session& session, int signal);
 
+// The same, for a run whose input ended (the terminal went away) before the changes were saved
+// or discarded.
+[[nodiscard]] int keepInRecoveryFileAfterInputEnded(const HostContext& host,
+                                                    const Session& session);
+
 }  // namespace fennimar
